@@ -1,0 +1,38 @@
+# Installation: the header, the shared library, a CMake package exporting
+# qvfm::qvfm and a pkg-config file.
+include(CMakePackageConfigHelpers)
+
+install(TARGETS qvfm EXPORT qvfmTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/include/qv/feature_manager.h
+              ${PROJECT_BINARY_DIR}/include/qv/version.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qv)
+
+set(QVFM_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/qvfm)
+install(EXPORT qvfmTargets NAMESPACE qvfm:: DESTINATION ${QVFM_CMAKE_DIR})
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/qvfmConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/qvfmConfig.cmake
+  INSTALL_DESTINATION ${QVFM_CMAKE_DIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/qvfmConfigVersion.cmake
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/qvfmConfig.cmake
+              ${PROJECT_BINARY_DIR}/qvfmConfigVersion.cmake
+        DESTINATION ${QVFM_CMAKE_DIR})
+
+# pkg-config: absolute and relative install directories both work.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  set(QVFM_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
+else()
+  set(QVFM_PC_LIBDIR "\${exec_prefix}/${CMAKE_INSTALL_LIBDIR}")
+endif()
+if(IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
+  set(QVFM_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
+else()
+  set(QVFM_PC_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
+endif()
+configure_file(${PROJECT_SOURCE_DIR}/cmake/qvfm.pc.in
+               ${PROJECT_BINARY_DIR}/qvfm.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/qvfm.pc
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

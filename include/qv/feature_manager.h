@@ -1,0 +1,331 @@
+// Copyright (c) the qvfm authors.
+//
+// qvfm: a feature-flag library. A host application initialises the library
+// once, early in its start-up, with a runtime feature document and its
+// platform name; from then on any thread may ask the one feature manager
+// whether a named feature is enabled, at which life-cycle stage it stands,
+// which properties it carries and which values remote configuration set for
+// named attributes. Remote overrides arrive later through
+// SetOverrideFeatures() and SetOverrideAttributes().
+//
+// Example:
+//
+//   std::ifstream doc("features.xml");
+//   if (qv::InitFeatureManager(doc, "win", "") != qv::kStatusSuccess) { ... }
+//   qv::IFeatureManager* features = qv::GetFeatureManager();
+//   if (features->IsFeatureEnabled("Editor/FastSave")) { ... }
+//   ...
+//   qv::DeinitFeatureManager();
+//
+// Thread-safety: initialisation and tear-down (InitFeatureManager(),
+// DeinitFeatureManager()) and IFeatureManager::SetFeatureEnabled() must run
+// while no other call into the library is under way. Everything else may be
+// called from any thread at any time while the library is initialised.
+//
+// The public interface passes standard-library types across the library
+// boundary: host and library must be built against one standard-library ABI.
+//
+// Requires C++17 and nothing but standard headers.
+
+#ifndef QV_FEATURE_MANAGER_H_
+#define QV_FEATURE_MANAGER_H_
+
+#include <istream>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "qv/version.h"
+
+#if defined(_WIN32)
+#if defined(QVFM_COMPILE_LIBRARY)
+#define QVFM_EXPORT __declspec(dllexport)
+#else
+#define QVFM_EXPORT __declspec(dllimport)
+#endif
+#else
+#define QVFM_EXPORT __attribute__((visibility("default")))
+#endif
+
+namespace qv {
+
+// Status codes returned by InitFeatureManager(), SetOverrideFeatures() and
+// SetOverrideAttributes(). The failure codes are four ASCII characters read as
+// a big-endian 32-bit number.
+constexpr int kStatusSuccess = 0;
+// "PARM": a feature document cannot be opened, read or parsed.
+constexpr int kStatusDocumentError = 0x5041524D;
+// "CANT": any other failure.
+constexpr int kStatusFailure = 0x43414E54;
+
+// The deepest element nesting a feature document may have. Each level of
+// nested features takes two levels of elements ("Features" and "Feature").
+// A deeper document is rejected with kStatusDocumentError before any tree is
+// built, so that no document can exhaust the stack.
+constexpr int kMaxDocumentDepth = 256;
+
+// The life-cycle stage of one feature: a value type the size of one int.
+//
+// Thread-safety: a plain value; distinct objects may be used concurrently.
+class QVFM_EXPORT QVFeatureEnableStage {
+ public:
+  enum LifeCycleStage : int {
+    Disabled = 0,
+    Internal = 1,
+    PublicBeta = 2,
+    Release = 3,
+  };
+
+  // Stage Disabled.
+  QVFeatureEnableStage();
+
+  // The stage named by a document's "enabled" text, compared whole, byte for
+  // byte and case-sensitively: "1" and "release" give Release, "internal"
+  // gives Internal, "publicbeta" gives PublicBeta, and every other text
+  // (also "0", "", "Release", " 1") gives Disabled.
+  QVFeatureEnableStage(const std::string& text);  // NOLINT: implicit by design
+
+  // Release when `enabled` is true, Disabled when it is false.
+  QVFeatureEnableStage(bool enabled);  // NOLINT: implicit by design
+
+  QVFeatureEnableStage(const QVFeatureEnableStage& other) = default;
+  QVFeatureEnableStage& operator=(const QVFeatureEnableStage& other);
+  // Copies the stage; `other` keeps its stage.
+  QVFeatureEnableStage& operator=(QVFeatureEnableStage&& other);
+
+  // True exactly for Internal, PublicBeta and Release.
+  explicit operator bool() const;
+
+  LifeCycleStage getStage() const;
+
+ private:
+  LifeCycleStage m_stage;
+};
+
+// A feature property from a document's "Property" element: (name, value).
+using FeatureProperty = std::pair<std::string, std::string>;
+
+// The feature manager, obtained from GetFeatureManager(). The library owns
+// it: the host never deletes it and must not use it after
+// DeinitFeatureManager().
+//
+// Feature names are paths: a nested feature is named "Parent/Child". Names are
+// compared byte for byte and case-sensitively and are never normalised.
+//
+// Thread-safety: every operation except SetFeatureEnabled() may be called
+// from any number of threads at once, also while overrides are pushed.
+//
+// The order of the virtual operations is part of the library's binary
+// interface and never changes.
+class QVFM_EXPORT IFeatureManager {
+ public:
+  IFeatureManager();
+  IFeatureManager(const IFeatureManager& other);
+  // Copies nothing; returns *this.
+  IFeatureManager& operator=(const IFeatureManager& other);
+  virtual ~IFeatureManager();
+
+  // Whether the named feature is enabled. The first source that knows the
+  // name decides, in this order: the remote feature overrides; the runtime
+  // document, for a name that either document marks configurable in release;
+  // the built-in document. Within a document a feature counts as enabled only
+  // when its stage is Internal, PublicBeta or Release and no ancestor path
+  // that the same document holds is Disabled. Unknown and empty names give
+  // false.
+  //
+  // Until feature tracking ends (see SetOverrideFeatures()), every non-empty
+  // name is recorded, so that no later override changes an answer already
+  // given. After that the call takes no lock and allocates nothing.
+  virtual bool IsFeatureEnabled(const std::string& name) = 0;
+
+  // The text of the remote attribute override `name`, or a copy of
+  // `defaultValue` when there is none. Until attribute tracking ends, the
+  // name is recorded (see SetOverrideAttributes()).
+  virtual std::string GetFeatureAttribute(const std::string& name,
+                                          const std::string& defaultValue) = 0;
+
+  // The attribute override read as a floating-point number the way
+  // std::strtod reads it (leading white space, a numeric prefix, trailing
+  // text ignored); `defaultValue` when there is no override, no number or the
+  // value is out of range. Records the name like GetFeatureAttribute().
+  virtual double GetFeatureAttributeDouble(const std::string& name,
+                                           double defaultValue) = 0;
+
+  // The attribute override read as a base-10 integer the way std::strtol
+  // reads it; `defaultValue` when there is no override, no digit or the value
+  // does not fit an int. Records the name like GetFeatureAttribute().
+  virtual int GetFeatureAttributeInt(const std::string& name,
+                                     int defaultValue) = 0;
+
+  // Sets the runtime document's stage of `name` to Release (true) or
+  // Disabled (false); enabling also sets every ancestor path to Release. It
+  // changes IsFeatureEnabled() only for names marked configurable in
+  // release.
+  //
+  // Thread-safety: must not run concurrently with any other call into the
+  // library.
+  virtual void SetFeatureEnabled(const std::string& name, bool enabled) = 0;
+
+  // Replaces the content of `out` with the feature's properties, in document
+  // order (the runtime document's first), when IsFeatureEnabled(name) is
+  // true; otherwise leaves `out` empty. Records the name as
+  // IsFeatureEnabled() does.
+  virtual void GetFeatureProperties(const std::string& name,
+                                    std::vector<FeatureProperty>& out) = 0;
+
+  // For a feature that IsFeatureEnabled() reports enabled: its stage in the
+  // runtime document if that holds the name, else Release if an override
+  // enables it, else Disabled. Disabled for every feature that is not
+  // enabled. The built-in document's stages are not consulted, so a feature
+  // enabled only by the built-in document reports Disabled although
+  // IsFeatureEnabled() reports true; hosts rely on this. Records the name as
+  // IsFeatureEnabled() does.
+  virtual QVFeatureEnableStage::LifeCycleStage GetFeatureStage(
+      const std::string& name) = 0;
+
+  // Adds every name of the built-in document, the runtime document and the
+  // feature overrides to `out`, keeping what `out` already holds. Records
+  // nothing.
+  virtual void GetAllFeatureNames(std::set<std::string>& out) = 0;
+};
+
+// Creates the library's one feature manager with the runtime document read
+// from `runtimeDocument` (from its current position to its end; an empty,
+// exhausted or failed stream means no runtime document), the host's
+// `platform` name and a third argument that is ignored. The built-in
+// document is always read as well.
+//
+// Platform lists in documents are matched by searching `platform` for each
+// listed word: "all" always matches; "win", "mac", "web", "ios" and "linux"
+// match when `platform` contains that word anywhere. So "win64" accepts win,
+// and "darwin" accepts win too.
+//
+// Returns kStatusSuccess, also without doing anything when a manager exists
+// already (its arguments are then not looked at); kStatusDocumentError when a
+// document cannot be read or parsed or nests deeper than kMaxDocumentDepth;
+// kStatusFailure for any other failure (the built-in document cannot be
+// decoded, memory is exhausted). After a failure the library stays
+// uninitialised. No exception leaves it.
+//
+// Thread-safety: must not run concurrently with any other call into the
+// library.
+QVFM_EXPORT int InitFeatureManager(std::istream& runtimeDocument,
+                                   const std::string& platform,
+                                   const std::string& unused);
+
+// As above, with the runtime document read from the file at `path`; an empty
+// path means no runtime document. A file that cannot be opened or read (also
+// a directory) gives kStatusDocumentError.
+QVFM_EXPORT int InitFeatureManager(const std::string& path,
+                                   const std::string& platform,
+                                   const std::string& unused);
+
+// Destroys the feature manager; the library is uninitialised afterwards and
+// may be initialised again. Does nothing when there is no manager. Every
+// pointer and reference the library handed out becomes invalid.
+//
+// Thread-safety: must not run concurrently with any other call into the
+// library.
+QVFM_EXPORT void DeinitFeatureManager();
+
+// The feature manager, or null when the library is not initialised. The
+// library owns it.
+//
+// Thread-safety: any thread, while no initialisation or tear-down runs.
+QVFM_EXPORT IFeatureManager* GetFeatureManager();
+
+// Whether a feature manager exists.
+//
+// Thread-safety: any thread, while no initialisation or tear-down runs.
+QVFM_EXPORT bool IsFeatureManagerInitialized();
+
+// The sync state that comes with an override push. Any other value behaves
+// as SyncStopped.
+enum QVFMZephraSyncState : int {
+  // The host's local read of the remote configuration: tracking goes on.
+  LocalRead = 0,
+  // The complete remote state: tracking ends.
+  Synced = 1,
+  // Syncing stopped: tracking ends.
+  SyncStopped = 2,
+};
+
+// Pushes remote feature overrides. While feature tracking is on, the
+// override of a name that was already queried never changes; the first push
+// in a state other than LocalRead ends feature tracking, and later pushes
+// change nothing. With nothing queried and no overrides yet, `overrides` is
+// taken over whole and left empty; otherwise it is copied and left as it
+// was. A LocalRead push marks the local read complete (see
+// IsZephraLocalReadComplete()) and returns kStatusFailure when a feature
+// outside the library's exception list was queried before it; the entries
+// for names not yet queried are applied all the same. A Synced push also
+// drops earlier overrides of unqueried names that `overrides` no longer
+// holds.
+//
+// Returns kStatusSuccess (also before initialisation, doing nothing) or
+// kStatusFailure. No exception leaves it.
+//
+// Thread-safety: any thread, concurrently with queries and other pushes.
+QVFM_EXPORT int SetOverrideFeatures(std::map<std::string, bool>&& overrides,
+                                    QVFMZephraSyncState state);
+
+// Pushes remote attribute overrides. While attribute tracking is on, the
+// override of a name already looked up never changes. With no name looked up
+// yet, `overrides` replaces all attribute overrides (and is left empty). With
+// names looked up, a LocalRead push applies nothing, a Synced push merges the
+// entries of names not looked up and drops those of unlooked-up names it no
+// longer holds, and any other state applies nothing. Every state but
+// LocalRead ends attribute tracking; later pushes change nothing.
+//
+// Returns kStatusSuccess (also before initialisation, doing nothing) or
+// kStatusFailure. No exception leaves it.
+//
+// Thread-safety: any thread, concurrently with lookups and other pushes.
+QVFM_EXPORT int SetOverrideAttributes(
+    std::map<std::string, std::string>&& overrides,
+    QVFMZephraSyncState state);
+
+// The live map of feature overrides. Valid until DeinitFeatureManager().
+// Without a manager it is an empty map that never changes.
+//
+// Thread-safety: while feature tracking is on, it must not be read
+// concurrently with a feature push; after that it never changes.
+QVFM_EXPORT const std::map<std::string, bool>& GetOverridenFeatures();
+
+// Whether a LocalRead feature push has been accepted; false without a
+// manager.
+//
+// Thread-safety: any thread.
+QVFM_EXPORT bool IsZephraLocalReadComplete();
+
+namespace qvfm {
+
+// Receives failed assertions once installed with SetAssertFunction():
+// (condition, file, line, message). `message` is never null.
+using AssertHandler = void (*)(bool, const char* const, unsigned int,
+                               const char* const);
+
+// Reports a failed assertion when `condition` is false: to the installed
+// handler, or else to std::cerr as
+//   "QVFM: Assertion Failure !\nFile: <file>, Line : <line>[\n<message>]".
+// A null `message` is passed to a handler as ""; a null `file` is written as
+// an empty name. Never stops the program; no exception leaves it.
+//
+// Thread-safety: any thread; reports from several threads may interleave.
+QVFM_EXPORT void AssertFn(bool condition, const char* const file,
+                          unsigned int line, const char* const message);
+
+// Installs `handler` for AssertFn(); null restores reporting to std::cerr.
+// Installing AssertFn itself is refused and changes nothing. The handler
+// stays installed across initialisation and tear-down.
+//
+// Thread-safety: any thread; a report under way uses the old or the new
+// handler.
+QVFM_EXPORT void SetAssertFunction(AssertHandler handler);
+
+}  // namespace qvfm
+}  // namespace qv
+
+#endif  // QV_FEATURE_MANAGER_H_

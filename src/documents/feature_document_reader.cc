@@ -1,0 +1,99 @@
+// Reading a feature document from a stream or a file into a tree, and from
+// there into the manager's maps.
+#include <algorithm>
+#include <fstream>
+#include <ios>
+#include <iterator>
+#include <locale>
+#include <string>
+
+#include <boost/property_tree/ptree.hpp>
+#include <boost/property_tree/xml_parser.hpp>
+
+#include "documents/document_depth.h"
+#include "documents/memory_buffer_stream.h"
+#include "manager/feature_manager_impl.h"
+
+namespace qv {
+
+namespace {
+
+namespace xml = boost::property_tree::xml_parser;
+
+// The reader's flags: no_concat_text | no_comments | trim_whitespace.
+constexpr int kReadFlags =
+    xml::no_concat_text | xml::no_comments | xml::trim_whitespace;
+
+// Takes everything from the stream's position to its end, the way the XML
+// reader does: through the stream buffer, leaving the state flags alone. A
+// buffer that fails while reading (a directory, an I/O error) is a document
+// error like an unreadable file.
+std::string TakeStreamContent(std::istream& stream,
+                              const std::string& fileName) {
+  stream.unsetf(std::ios::skipws);
+  std::string content;
+  try {
+    content.assign(std::istreambuf_iterator<char>(stream.rdbuf()),
+                   std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    throw xml::xml_parser_error("read error", fileName, 0);
+  }
+  if (!stream.good()) throw xml::xml_parser_error("read error", fileName, 0);
+  return content;
+}
+
+// Refuses a text that nests deeper than the parser can safely recurse.
+void CheckDepth(const std::string& content, const std::string& fileName) {
+  const detail::DepthViolation violation =
+      detail::FindDepthViolation(content, kMaxDocumentDepth);
+  if (!violation.found) return;
+  const auto line = 1 + std::count(content.begin(),
+                                   content.begin() + static_cast<std::ptrdiff_t>(
+                                                         violation.offset),
+                                   '\n');
+  throw xml::xml_parser_error(
+      "elements nested more than " + std::to_string(kMaxDocumentDepth) +
+          " levels deep",
+      fileName, static_cast<unsigned long>(line));
+}
+
+// Parses the whole text before anything is walked, so a document that fails
+// to parse writes nothing.
+boost::property_tree::ptree ParseDocument(std::istream& stream,
+                                          const std::string& fileName) {
+  const std::string content = TakeStreamContent(stream, fileName);
+  CheckDepth(content, fileName);
+  detail::MemoryBufferStream buffer(content.data(),
+                                    content.data() + content.size());
+  std::istream contentStream(&buffer);
+  boost::property_tree::ptree tree;
+  try {
+    xml::read_xml(contentStream, tree, kReadFlags);
+  } catch (const xml::xml_parser_error& error) {
+    // The reader names no file for a stream; name it for the host.
+    throw xml::xml_parser_error(error.message(), fileName, error.line());
+  }
+  return tree;
+}
+
+}  // namespace
+
+void FeatureManagerImpl::ReadFeatureDocument(std::istream& stream,
+                                             FeatureStageMap& target) {
+  const boost::property_tree::ptree tree = ParseDocument(stream, "");
+  WalkFeatureList(tree, "", true, target);
+}
+
+void FeatureManagerImpl::ReadFeatureDocumentFile(const std::string& path,
+                                                 FeatureStageMap& target) {
+  boost::property_tree::ptree tree;
+  {
+    std::ifstream file(path);
+    if (!file) throw xml::xml_parser_error("cannot open file", path, 0);
+    file.imbue(std::locale());
+    tree = ParseDocument(file, path);
+  }  // the file is closed before the walk
+  WalkFeatureList(tree, "", true, target);
+}
+
+}  // namespace qv

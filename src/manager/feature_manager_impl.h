@@ -1,0 +1,263 @@
+// The one implementation of IFeatureManager.
+#ifndef QVFM_MANAGER_FEATURE_MANAGER_IMPL_H_
+#define QVFM_MANAGER_FEATURE_MANAGER_IMPL_H_
+
+#include <atomic>
+#include <functional>
+#include <istream>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include <boost/property_tree/ptree_fwd.hpp>
+
+#include "manager/feature_path.h"
+#include "manager/resolution_observer.h"
+#include "qv/feature_manager.h"
+
+namespace qv {
+
+// A feature's full name: its parent's path, "/", and its own name.
+using FeaturePath = std::string;
+
+// Document maps search with string views (transparent comparison), so that
+// ancestor paths are looked up without copying them.
+using FeatureStageMap =
+    std::map<FeaturePath, QVFeatureEnableStage, std::less<>>;
+using FeaturePathSet = std::set<FeaturePath, std::less<>>;
+using FeaturePropertyMap =
+    std::map<FeaturePath, std::vector<FeatureProperty>, std::less<>>;
+// The override maps have the types the host pushes, so that a push can take
+// the host's map over whole.
+using FeatureOverrideMap = std::map<std::string, bool>;
+using AttributeOverrideMap = std::map<std::string, std::string>;
+
+class FeatureManagerImpl final : public IFeatureManager {
+ public:
+  // Reads the runtime document from `runtimeDocument` unless a peek gives
+  // end-of-file, then the built-in document. Throws the XML reader's
+  // xml_parser_error for a document that cannot be read or parsed,
+  // std::runtime_error for a built-in document that cannot be decoded.
+  FeatureManagerImpl(std::istream& runtimeDocument,
+                     const std::string& platform, const std::string& unused);
+  // As above, with the runtime document read from the file at `path` unless
+  // the path is empty.
+  FeatureManagerImpl(const std::string& path, const std::string& platform,
+                     const std::string& unused);
+  ~FeatureManagerImpl() override;
+
+  FeatureManagerImpl(const FeatureManagerImpl&) = delete;
+  FeatureManagerImpl& operator=(const FeatureManagerImpl&) = delete;
+
+  bool IsFeatureEnabled(const std::string& name) override;
+  std::string GetFeatureAttribute(const std::string& name,
+                                  const std::string& defaultValue) override;
+  double GetFeatureAttributeDouble(const std::string& name,
+                                   double defaultValue) override;
+  int GetFeatureAttributeInt(const std::string& name,
+                             int defaultValue) override;
+  void SetFeatureEnabled(const std::string& name, bool enabled) override;
+  void GetFeatureProperties(const std::string& name,
+                            std::vector<FeatureProperty>& out) override;
+  QVFeatureEnableStage::LifeCycleStage GetFeatureStage(
+      const std::string& name) override;
+  void GetAllFeatureNames(std::set<std::string>& out) override;
+
+  // Applies a feature push; returns a status and never throws.
+  int SetOverrideFeatures(FeatureOverrideMap&& overrides,
+                          QVFMZephraSyncState state);
+  // Applies an attribute push; returns a status and never throws.
+  int SetOverrideAttributes(AttributeOverrideMap&& overrides,
+                            QVFMZephraSyncState state);
+  const FeatureOverrideMap& OverrideFeatures() const {
+    return m_overrideFeatures;
+  }
+  bool IsLocalReadComplete() const {
+    return m_localReadComplete.load(std::memory_order_acquire);
+  }
+
+  // IsFeatureEnabled() reporting each step to `observer` (see
+  // NoResolutionObserver). Records the name exactly as IsFeatureEnabled().
+  template <class Observer>
+  bool ResolveFeature(const std::string& name, Observer& observer);
+
+  // Read-only views for tools and tests. The document maps are fixed after
+  // construction except for SetFeatureEnabled().
+  const FeatureStageMap& RuntimeFeatures() const { return m_runtimeFeatures; }
+  const FeatureStageMap& BuiltinFeatures() const { return m_builtinFeatures; }
+  const FeaturePathSet& ConfigurableInRelease() const {
+    return m_configurableInRelease;
+  }
+  const FeaturePropertyMap& FeatureProperties() const {
+    return m_featureProperties;
+  }
+  const std::string& Platform() const { return m_platform; }
+  bool IsTrackingFeatureQueries() const {
+    return m_trackFeatureQueries.load(std::memory_order_acquire);
+  }
+  const std::unordered_set<std::string>& OverrideExceptions() const {
+    return m_overrideExceptions;
+  }
+
+ private:
+  using PropertyTree = boost::property_tree::ptree;
+
+  // Records `name` while feature tracking is on and searches the override
+  // map, as one critical section; without tracking, searches without a lock.
+  std::optional<bool> RecordAndFindOverride(const std::string& name);
+  // The override of `name` for GetFeatureStage(), under the same lock rule.
+  std::optional<bool> FindOverride(const std::string& name);
+
+  template <class Observer>
+  bool LookupRuntimeFeature(const std::string& name, bool& answer,
+                            Observer& observer) const;
+  template <class Observer>
+  bool LookupBuiltinFeature(const std::string& name, bool& answer,
+                            Observer& observer) const;
+  // Whether no ancestor path of `name` that `map` holds is disabled.
+  template <class Observer>
+  static bool AncestorsEnabled(const FeatureStageMap& map,
+                               detail::DocumentMap which,
+                               std::string_view name, Observer& observer);
+
+  // Document reading (documents/).
+  void ReadFeatureDocument(std::istream& stream, FeatureStageMap& target);
+  void ReadFeatureDocumentFile(const std::string& path,
+                               FeatureStageMap& target);
+  void LoadCompileTimeFeatureFlags();
+  void WalkFeatureList(const PropertyTree& element,
+                       const std::string& parentPath, bool parentAccepted,
+                       FeatureStageMap& target);
+  void ReadFeatureElement(const PropertyTree& element,
+                          const std::string& parentPath, bool parentAccepted,
+                          FeatureStageMap& target);
+  void ReadFeatureProperties(const PropertyTree& element,
+                             const FeaturePath& path);
+  void ReadFeatureProperty(const PropertyTree& element,
+                           const FeaturePath& path);
+  bool IsPlatformListAccepted(const std::string& list) const;
+  bool MatchesPlatformToken(std::string_view token) const;
+
+  // Attribute lookups share everything but the conversion of the text.
+  template <class Convert>
+  auto LookupAttribute(const std::string& name, Convert&& convert)
+      -> decltype(convert(static_cast<const std::string*>(nullptr)));
+
+  // Push bodies; they may throw, the public wrappers turn that into status.
+  void ApplyFeatureOverrides(FeatureOverrideMap& overrides,
+                             QVFMZephraSyncState state);
+  void ApplyAttributeOverrides(AttributeOverrideMap& overrides,
+                               QVFMZephraSyncState state);
+
+  // Members in their declared order; see the lock notes beside them.
+  FeatureStageMap m_runtimeFeatures;          // changed by SetFeatureEnabled
+  FeatureStageMap m_builtinFeatures;          // fixed after construction
+  FeaturePathSet m_configurableInRelease;     // fixed after construction
+  FeaturePropertyMap m_featureProperties;     // fixed after construction
+  FeatureOverrideMap m_overrideFeatures;      // GUARDED_BY(m_featureLock)
+                                              // while tracking is on
+  AttributeOverrideMap m_overrideAttributes;  // GUARDED_BY(m_attributeLock)
+  std::string m_featureFilePath;
+  std::string m_platform;
+  // Cleared once, with release ordering, while m_featureLock is held; read
+  // by queries with acquire ordering and without the lock.
+  std::atomic<bool> m_trackFeatureQueries{true};
+  bool m_trackAttributeQueries = true;  // GUARDED_BY(m_attributeLock)
+  // Set once, with release ordering, while m_featureLock is held.
+  std::atomic<bool> m_localReadComplete{false};
+  std::unordered_set<std::string> m_queriedFeatures;  // GUARDED_BY(m_featureLock)
+  alignas(64) std::mutex m_featureLock;
+  std::unordered_set<std::string> m_queriedAttributes;  // GUARDED_BY(m_attributeLock)
+  alignas(64) std::mutex m_attributeLock;
+  const std::unordered_set<std::string> m_overrideExceptions;
+};
+
+// ---------------------------------------------------------------------------
+// Feature resolution. A template so that the query path and explanations run
+// the same rules; the query path instantiates it with NoResolutionObserver.
+
+template <class Observer>
+bool FeatureManagerImpl::ResolveFeature(const std::string& name,
+                                        Observer& observer) {
+  using detail::FeatureSource;
+  if (name.empty()) {
+    observer.OnDecision(FeatureSource::kNone, false);
+    return false;
+  }
+  const std::optional<bool> overridden = RecordAndFindOverride(name);
+  observer.OnOverride(overridden.has_value(), overridden.value_or(false));
+  if (overridden) {
+    observer.OnDecision(FeatureSource::kOverride, *overridden);
+    return *overridden;
+  }
+  bool answer = false;
+  if (LookupRuntimeFeature(name, answer, observer)) {
+    observer.OnDecision(FeatureSource::kRuntime, answer);
+    return answer;
+  }
+  if (LookupBuiltinFeature(name, answer, observer)) {
+    observer.OnDecision(FeatureSource::kBuiltin, answer);
+    return answer;
+  }
+  observer.OnDecision(FeatureSource::kNone, false);
+  return false;
+}
+
+template <class Observer>
+bool FeatureManagerImpl::AncestorsEnabled(const FeatureStageMap& map,
+                                          detail::DocumentMap which,
+                                          std::string_view name,
+                                          Observer& observer) {
+  bool enabled = true;
+  detail::ForEachAncestorPath(name, [&](std::string_view ancestor) {
+    const auto it = map.find(ancestor);
+    const QVFeatureEnableStage* stage = it == map.end() ? nullptr : &it->second;
+    observer.OnAncestor(which, ancestor, stage);
+    if (stage != nullptr && !*stage) enabled = false;
+    return enabled;  // the walk stops at the first disabled ancestor
+  });
+  return enabled;
+}
+
+// The answer of a document map depends on the ancestors only once the map
+// holds the name, so the ancestor walk runs last: a name the map does not
+// decide costs one search.
+template <class Observer>
+bool FeatureManagerImpl::LookupRuntimeFeature(const std::string& name,
+                                              bool& answer,
+                                              Observer& observer) const {
+  const bool configurable = m_configurableInRelease.count(name) != 0;
+  observer.OnConfigurable(configurable);
+  if (!configurable) return false;
+  const auto it = m_runtimeFeatures.find(name);
+  observer.OnEntry(detail::DocumentMap::kRuntime,
+                   it == m_runtimeFeatures.end() ? nullptr : &it->second);
+  if (it == m_runtimeFeatures.end()) return false;
+  answer = static_cast<bool>(it->second) &&
+           AncestorsEnabled(m_runtimeFeatures, detail::DocumentMap::kRuntime,
+                            name, observer);
+  return true;
+}
+
+template <class Observer>
+bool FeatureManagerImpl::LookupBuiltinFeature(const std::string& name,
+                                              bool& answer,
+                                              Observer& observer) const {
+  const auto it = m_builtinFeatures.find(name);
+  observer.OnEntry(detail::DocumentMap::kBuiltin,
+                   it == m_builtinFeatures.end() ? nullptr : &it->second);
+  if (it == m_builtinFeatures.end()) return false;
+  answer = static_cast<bool>(it->second) &&
+           AncestorsEnabled(m_builtinFeatures, detail::DocumentMap::kBuiltin,
+                            name, observer);
+  return true;
+}
+
+}  // namespace qv
+
+#endif  // QVFM_MANAGER_FEATURE_MANAGER_IMPL_H_

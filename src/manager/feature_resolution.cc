@@ -1,0 +1,91 @@
+// The feature queries and SetFeatureEnabled().
+#include <mutex>
+
+#include "manager/feature_manager_impl.h"
+
+namespace qv {
+
+std::optional<bool> FeatureManagerImpl::RecordAndFindOverride(
+    const std::string& name) {
+  if (m_trackFeatureQueries.load(std::memory_order_acquire)) {
+    const std::lock_guard<std::mutex> lock(m_featureLock);
+    // The flag may have been cleared while this thread waited; recording then
+    // is harmless (the set was emptied and nobody reads it again) but the
+    // flag is rechecked so nothing is left behind.
+    if (m_trackFeatureQueries.load(std::memory_order_relaxed) &&
+        m_queriedFeatures.find(name) == m_queriedFeatures.end()) {
+      m_queriedFeatures.insert(name);
+    }
+    const auto it = m_overrideFeatures.find(name);
+    if (it == m_overrideFeatures.end()) return std::nullopt;
+    return it->second;
+  }
+  // Tracking has ended: the override map never changes again.
+  const auto it = m_overrideFeatures.find(name);
+  if (it == m_overrideFeatures.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<bool> FeatureManagerImpl::FindOverride(const std::string& name) {
+  std::unique_lock<std::mutex> lock(m_featureLock, std::defer_lock);
+  if (m_trackFeatureQueries.load(std::memory_order_acquire)) lock.lock();
+  const auto it = m_overrideFeatures.find(name);
+  if (it == m_overrideFeatures.end()) return std::nullopt;
+  return it->second;
+}
+
+bool FeatureManagerImpl::IsFeatureEnabled(const std::string& name) {
+  detail::NoResolutionObserver observer;
+  return ResolveFeature(name, observer);
+}
+
+QVFeatureEnableStage::LifeCycleStage FeatureManagerImpl::GetFeatureStage(
+    const std::string& name) {
+  // Through the interface, so the name is recorded as for a direct query.
+  IFeatureManager& self = *this;
+  if (!self.IsFeatureEnabled(name)) return QVFeatureEnableStage::Disabled;
+  // The runtime stage answers also for names not configurable in release;
+  // the built-in stages are never consulted here.
+  const auto runtime = m_runtimeFeatures.find(name);
+  if (runtime != m_runtimeFeatures.end()) return runtime->second.getStage();
+  if (const std::optional<bool> overridden = FindOverride(name)) {
+    return QVFeatureEnableStage(*overridden).getStage();
+  }
+  return QVFeatureEnableStage::Disabled;
+}
+
+void FeatureManagerImpl::GetFeatureProperties(
+    const std::string& name, std::vector<FeatureProperty>& out) {
+  out.clear();
+  IFeatureManager& self = *this;
+  if (!self.IsFeatureEnabled(name)) return;
+  const auto it = m_featureProperties.find(name);
+  if (it != m_featureProperties.end()) out = it->second;
+}
+
+void FeatureManagerImpl::GetAllFeatureNames(std::set<std::string>& out) {
+  for (const auto& entry : m_builtinFeatures) out.insert(entry.first);
+  for (const auto& entry : m_runtimeFeatures) out.insert(entry.first);
+  std::unique_lock<std::mutex> lock(m_featureLock, std::defer_lock);
+  if (m_trackFeatureQueries.load(std::memory_order_acquire)) lock.lock();
+  for (const auto& entry : m_overrideFeatures) out.insert(entry.first);
+}
+
+void FeatureManagerImpl::SetFeatureEnabled(const std::string& name,
+                                           bool enabled) {
+  const QVFeatureEnableStage stage(enabled);
+  m_runtimeFeatures.insert_or_assign(name, stage);
+  if (!enabled) return;
+  // Enabling lifts every block an ancestor would put on the name.
+  detail::ForEachAncestorPath(name, [this](std::string_view ancestor) {
+    const auto it = m_runtimeFeatures.find(ancestor);
+    if (it != m_runtimeFeatures.end()) {
+      it->second = QVFeatureEnableStage(true);
+    } else {
+      m_runtimeFeatures.emplace(std::string(ancestor), QVFeatureEnableStage(true));
+    }
+    return true;
+  });
+}
+
+}  // namespace qv

@@ -1,0 +1,130 @@
+// Remote override pushes and the sync state machine.
+//
+// While a kind's tracking is on, a push never changes the override of a name
+// that was already asked for, so no push changes an answer handed out. The
+// first push in a state other than LocalRead ends tracking for its kind;
+// from then on its override map never changes and readers take no lock.
+#include <mutex>
+#include <stdexcept>
+#include <string>
+
+#include "manager/feature_manager_impl.h"
+
+namespace qv {
+
+namespace {
+
+// Removes every override whose name neither the pushed map holds nor was
+// asked for: a Synced push is the complete remote state.
+template <class Map>
+void DropStaleOverrides(Map& current, const Map& pushed,
+                        const std::unordered_set<std::string>& queried) {
+  for (auto it = current.begin(); it != current.end();) {
+    if (pushed.count(it->first) == 0 && queried.count(it->first) == 0) {
+      it = current.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+// Sets the override of every pushed name that was not asked for.
+template <class Map>
+void MergeUnqueriedOverrides(Map& current, const Map& pushed,
+                             const std::unordered_set<std::string>& queried) {
+  for (const auto& entry : pushed) {
+    if (queried.count(entry.first) == 0) {
+      current.insert_or_assign(entry.first, entry.second);
+    }
+  }
+}
+
+// The report for a LocalRead push that comes after queries it can no longer
+// change; empty when only exempt names were asked for.
+std::string LateOverrideText(const std::unordered_set<std::string>& queried,
+                             const std::unordered_set<std::string>& exempt) {
+  std::string names;
+  for (const std::string& name : queried) {
+    if (exempt.count(name) != 0) continue;
+    if (!names.empty()) names += ", ";
+    names += name;
+  }
+  if (names.empty()) return names;
+  return "Override will not work for feature flag: " + names +
+         ", add them to exception list if override not required";
+}
+
+}  // namespace
+
+void FeatureManagerImpl::ApplyFeatureOverrides(FeatureOverrideMap& overrides,
+                                               QVFMZephraSyncState state) {
+  std::string lateOverride;
+  {
+    const std::lock_guard<std::mutex> lock(m_featureLock);
+    if (!m_trackFeatureQueries.load(std::memory_order_relaxed)) return;
+    if (state == LocalRead && !m_queriedFeatures.empty()) {
+      lateOverride = LateOverrideText(m_queriedFeatures, m_overrideExceptions);
+    }
+    if (m_queriedFeatures.empty() && m_overrideFeatures.empty()) {
+      m_overrideFeatures.swap(overrides);  // taken over whole
+    } else {
+      if (state == Synced) {
+        DropStaleOverrides(m_overrideFeatures, overrides, m_queriedFeatures);
+      }
+      MergeUnqueriedOverrides(m_overrideFeatures, overrides,
+                              m_queriedFeatures);
+    }
+    if (state == LocalRead) {
+      m_localReadComplete.store(true, std::memory_order_release);
+    } else {
+      m_queriedFeatures.clear();
+      // After the last change of m_overrideFeatures: a query that sees the
+      // flag clear sees the final map.
+      m_trackFeatureQueries.store(false, std::memory_order_release);
+    }
+  }
+  // Raised only once every change is in force and the lock is released.
+  if (!lateOverride.empty()) throw std::logic_error(lateOverride);
+}
+
+void FeatureManagerImpl::ApplyAttributeOverrides(
+    AttributeOverrideMap& overrides, QVFMZephraSyncState state) {
+  const std::lock_guard<std::mutex> lock(m_attributeLock);
+  if (!m_trackAttributeQueries) return;
+  if (m_queriedAttributes.empty()) {
+    // Nothing handed out yet: the push replaces every attribute override.
+    m_overrideAttributes.swap(overrides);
+    overrides.clear();
+  } else if (state == Synced) {
+    DropStaleOverrides(m_overrideAttributes, overrides, m_queriedAttributes);
+    MergeUnqueriedOverrides(m_overrideAttributes, overrides,
+                            m_queriedAttributes);
+  }
+  // With names recorded, LocalRead and the stopped states apply nothing.
+  if (state != LocalRead) {
+    m_queriedAttributes.clear();
+    m_trackAttributeQueries = false;
+  }
+}
+
+int FeatureManagerImpl::SetOverrideFeatures(FeatureOverrideMap&& overrides,
+                                            QVFMZephraSyncState state) {
+  try {
+    ApplyFeatureOverrides(overrides, state);
+    return kStatusSuccess;
+  } catch (...) {
+    return kStatusFailure;
+  }
+}
+
+int FeatureManagerImpl::SetOverrideAttributes(AttributeOverrideMap&& overrides,
+                                              QVFMZephraSyncState state) {
+  try {
+    ApplyAttributeOverrides(overrides, state);
+    return kStatusSuccess;
+  } catch (...) {
+    return kStatusFailure;
+  }
+}
+
+}  // namespace qv
