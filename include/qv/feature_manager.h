@@ -284,8 +284,7 @@ QVFM_EXPORT int SetOverrideFeatures(std::map<std::string, bool>&& overrides,
 //
 // Thread-safety: any thread, concurrently with lookups and other pushes.
 QVFM_EXPORT int SetOverrideAttributes(
-    std::map<std::string, std::string>&& overrides,
-    QVFMZephraSyncState state);
+    std::map<std::string, std::string>&& overrides, QVFMZephraSyncState state);
 
 // The live map of feature overrides. Valid until DeinitFeatureManager().
 // Without a manager it is an empty map that never changes.

@@ -25,8 +25,8 @@ void AssertFn(bool condition, const char* const file, unsigned int line,
     // A null const char* would set the stream's badbit and silence it for
     // good, so a missing file name is written as an empty one.
     std::cerr << "QVFM: Assertion Failure !" << std::endl;
-    std::cerr << "File: " << (file != nullptr ? file : "") << ", Line : "
-              << line;
+    std::cerr << "File: " << (file != nullptr ? file : "")
+              << ", Line : " << line;
     if (message != nullptr) std::cerr << std::endl << message;
   } catch (...) {  // NOLINT(bugprone-empty-catch): a report never throws
   }

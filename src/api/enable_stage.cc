@@ -41,8 +41,8 @@ QVFeatureEnableStage::LifeCycleStage QVFeatureEnableStage::getStage() const {
 
 IFeatureManager::IFeatureManager() = default;
 IFeatureManager::IFeatureManager(const IFeatureManager& /*other*/) = default;
-IFeatureManager& IFeatureManager::operator=(
-    const IFeatureManager& /*other*/) = default;
+IFeatureManager& IFeatureManager::operator=(const IFeatureManager& /*other*/) =
+    default;
 IFeatureManager::~IFeatureManager() = default;
 
 }  // namespace qv

@@ -37,8 +37,7 @@ int CreateFeatureManager(Source& source, const std::string& platform,
 }  // namespace
 
 int InitFeatureManager(std::istream& runtimeDocument,
-                       const std::string& platform,
-                       const std::string& unused) {
+                       const std::string& platform, const std::string& unused) {
   return CreateFeatureManager(runtimeDocument, platform, unused);
 }
 

@@ -47,14 +47,15 @@ void CheckDepth(const std::string& content, const std::string& fileName) {
   const detail::DepthViolation violation =
       detail::FindDepthViolation(content, kMaxDocumentDepth);
   if (!violation.found) return;
-  const auto line = 1 + std::count(content.begin(),
-                                   content.begin() + static_cast<std::ptrdiff_t>(
-                                                         violation.offset),
-                                   '\n');
-  throw xml::xml_parser_error(
-      "elements nested more than " + std::to_string(kMaxDocumentDepth) +
-          " levels deep",
-      fileName, static_cast<unsigned long>(line));
+  const auto line =
+      1 + std::count(
+              content.begin(),
+              content.begin() + static_cast<std::ptrdiff_t>(violation.offset),
+              '\n');
+  throw xml::xml_parser_error("elements nested more than " +
+                                  std::to_string(kMaxDocumentDepth) +
+                                  " levels deep",
+                              fileName, static_cast<unsigned long>(line));
 }
 
 // Parses the whole text before anything is walked, so a document that fails

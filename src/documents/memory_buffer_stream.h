@@ -11,8 +11,11 @@ namespace qv::detail {
 struct MemoryBufferStream : std::basic_streambuf<char> {
   MemoryBufferStream(const char* begin, const char* end) {
     // The get area is never written through; the base class wants char*.
-    char* first = const_cast<char*>(begin);  // NOLINT(cppcoreguidelines-pro-type-const-cast)
-    setg(first, first, const_cast<char*>(end));  // NOLINT(cppcoreguidelines-pro-type-const-cast)
+    char* first = const_cast<char*>(
+        begin);  // NOLINT(cppcoreguidelines-pro-type-const-cast)
+    setg(first, first,
+         const_cast<char*>(
+             end));  // NOLINT(cppcoreguidelines-pro-type-const-cast)
   }
   ~MemoryBufferStream() override = default;
 };

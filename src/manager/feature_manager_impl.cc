@@ -8,10 +8,14 @@ namespace {
 // Features whose queries before a LocalRead push do not make it fail.
 std::unordered_set<std::string> OverrideExceptionNames() {
   return {
-      "SetDefaultLoggingAsWarning", "DisableAsserts",
-      "PreferenceFolderFullName",   "HonourLanguageConfig",
-      "EnableLoggingRotation",      "EnableSAODecommission",
-      "PIPInDebug",                 "PluginAsyncLoad",
+      "SetDefaultLoggingAsWarning",
+      "DisableAsserts",
+      "PreferenceFolderFullName",
+      "HonourLanguageConfig",
+      "EnableLoggingRotation",
+      "EnableSAODecommission",
+      "PIPInDebug",
+      "PluginAsyncLoad",
   };
 }
 

@@ -43,8 +43,8 @@ class FeatureManagerImpl final : public IFeatureManager {
   // end-of-file, then the built-in document. Throws the XML reader's
   // xml_parser_error for a document that cannot be read or parsed,
   // std::runtime_error for a built-in document that cannot be decoded.
-  FeatureManagerImpl(std::istream& runtimeDocument,
-                     const std::string& platform, const std::string& unused);
+  FeatureManagerImpl(std::istream& runtimeDocument, const std::string& platform,
+                     const std::string& unused);
   // As above, with the runtime document read from the file at `path` unless
   // the path is empty.
   FeatureManagerImpl(const std::string& path, const std::string& platform,
@@ -100,6 +100,10 @@ class FeatureManagerImpl final : public IFeatureManager {
   bool IsTrackingFeatureQueries() const {
     return m_trackFeatureQueries.load(std::memory_order_acquire);
   }
+  bool IsTrackingAttributeQueries() {
+    const std::lock_guard<std::mutex> lock(m_attributeLock);
+    return m_trackAttributeQueries;
+  }
   const std::unordered_set<std::string>& OverrideExceptions() const {
     return m_overrideExceptions;
   }
@@ -122,8 +126,8 @@ class FeatureManagerImpl final : public IFeatureManager {
   // Whether no ancestor path of `name` that `map` holds is disabled.
   template <class Observer>
   static bool AncestorsEnabled(const FeatureStageMap& map,
-                               detail::DocumentMap which,
-                               std::string_view name, Observer& observer);
+                               detail::DocumentMap which, std::string_view name,
+                               Observer& observer);
 
   // Document reading (documents/).
   void ReadFeatureDocument(std::istream& stream, FeatureStageMap& target);
@@ -170,9 +174,11 @@ class FeatureManagerImpl final : public IFeatureManager {
   bool m_trackAttributeQueries = true;  // GUARDED_BY(m_attributeLock)
   // Set once, with release ordering, while m_featureLock is held.
   std::atomic<bool> m_localReadComplete{false};
-  std::unordered_set<std::string> m_queriedFeatures;  // GUARDED_BY(m_featureLock)
+  std::unordered_set<std::string>
+      m_queriedFeatures;  // GUARDED_BY(m_featureLock)
   alignas(64) std::mutex m_featureLock;
-  std::unordered_set<std::string> m_queriedAttributes;  // GUARDED_BY(m_attributeLock)
+  std::unordered_set<std::string>
+      m_queriedAttributes;  // GUARDED_BY(m_attributeLock)
   alignas(64) std::mutex m_attributeLock;
   const std::unordered_set<std::string> m_overrideExceptions;
 };

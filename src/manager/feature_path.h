@@ -26,9 +26,9 @@ struct TokenView {
 // Allocates nothing for delimiter strings of up to 15 characters.
 template <class Fn>
 void ForEachToken(std::string_view text, const char* delimiters, Fn&& fn) {
-  using Tokenizer = boost::tokenizer<boost::char_separator<char>,
-                                     std::string_view::const_iterator,
-                                     TokenView>;
+  using Tokenizer =
+      boost::tokenizer<boost::char_separator<char>,
+                       std::string_view::const_iterator, TokenView>;
   const boost::char_separator<char> separator(delimiters, "",
                                               boost::drop_empty_tokens);
   for (const TokenView& token : Tokenizer(text, separator)) {
@@ -65,7 +65,7 @@ class AncestorBuffer {
 template <class Fn>
 void ForEachAncestorPath(std::string_view name, Fn&& fn) {
   AncestorBuffer joined;
-  bool plain = true;          // the components so far are a prefix of name
+  bool plain = true;  // the components so far are a prefix of name
   bool have_previous = false;
   std::string_view previous;  // the last component seen
   std::size_t expected_start = 0;
@@ -78,9 +78,9 @@ void ForEachAncestorPath(std::string_view name, Fn&& fn) {
       // `previous` is not the last component: the path up to it is an
       // ancestor.
       const std::string_view ancestor =
-          plain ? name.substr(0, static_cast<std::size_t>(
-                                     previous.data() + previous.size() -
-                                     name.data()))
+          plain ? name.substr(
+                      0, static_cast<std::size_t>(
+                             previous.data() + previous.size() - name.data()))
                 : joined.View();
       keep_going = fn(ancestor);
       if (!keep_going) return;

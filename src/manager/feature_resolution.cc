@@ -82,7 +82,8 @@ void FeatureManagerImpl::SetFeatureEnabled(const std::string& name,
     if (it != m_runtimeFeatures.end()) {
       it->second = QVFeatureEnableStage(true);
     } else {
-      m_runtimeFeatures.emplace(std::string(ancestor), QVFeatureEnableStage(true));
+      m_runtimeFeatures.emplace(std::string(ancestor),
+                                QVFeatureEnableStage(true));
     }
     return true;
   });

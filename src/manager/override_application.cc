@@ -9,6 +9,7 @@
 #include <string>
 
 #include "manager/feature_manager_impl.h"
+#include "manager/late_override.h"
 
 namespace qv {
 
@@ -39,6 +40,10 @@ void MergeUnqueriedOverrides(Map& current, const Map& pushed,
   }
 }
 
+}  // namespace
+
+namespace detail {
+
 // The report for a LocalRead push that comes after queries it can no longer
 // change; empty when only exempt names were asked for.
 std::string LateOverrideText(const std::unordered_set<std::string>& queried,
@@ -54,7 +59,7 @@ std::string LateOverrideText(const std::unordered_set<std::string>& queried,
          ", add them to exception list if override not required";
 }
 
-}  // namespace
+}  // namespace detail
 
 void FeatureManagerImpl::ApplyFeatureOverrides(FeatureOverrideMap& overrides,
                                                QVFMZephraSyncState state) {
@@ -63,7 +68,8 @@ void FeatureManagerImpl::ApplyFeatureOverrides(FeatureOverrideMap& overrides,
     const std::lock_guard<std::mutex> lock(m_featureLock);
     if (!m_trackFeatureQueries.load(std::memory_order_relaxed)) return;
     if (state == LocalRead && !m_queriedFeatures.empty()) {
-      lateOverride = LateOverrideText(m_queriedFeatures, m_overrideExceptions);
+      lateOverride =
+          detail::LateOverrideText(m_queriedFeatures, m_overrideExceptions);
     }
     if (m_queriedFeatures.empty() && m_overrideFeatures.empty()) {
       m_overrideFeatures.swap(overrides);  // taken over whole
@@ -71,8 +77,7 @@ void FeatureManagerImpl::ApplyFeatureOverrides(FeatureOverrideMap& overrides,
       if (state == Synced) {
         DropStaleOverrides(m_overrideFeatures, overrides, m_queriedFeatures);
       }
-      MergeUnqueriedOverrides(m_overrideFeatures, overrides,
-                              m_queriedFeatures);
+      MergeUnqueriedOverrides(m_overrideFeatures, overrides, m_queriedFeatures);
     }
     if (state == LocalRead) {
       m_localReadComplete.store(true, std::memory_order_release);

@@ -1,0 +1,32 @@
+# Fails unless every defined dynamic symbol of LIBRARY belongs to the public
+# API: namespace qv, or the vtable and type information of its classes.
+find_program(NM nm REQUIRED)
+execute_process(COMMAND ${NM} -D --defined-only -C ${LIBRARY}
+                OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIBRARY}")
+endif()
+string(REPLACE "\n" ";" lines "${symbols}")
+set(count 0)
+foreach(line IN LISTS lines)
+  if(line STREQUAL "")
+    continue()
+  endif()
+  string(REGEX REPLACE "^[0-9a-fA-F]+ [A-Za-z] " "" name "${line}")
+  if(name MATCHES "FeatureManagerImpl|boost|detail")
+    message(FATAL_ERROR "implementation symbol exported: ${name}")
+  endif()
+  if(NOT name MATCHES "^(qv::|vtable for qv::|typeinfo for qv::|typeinfo name for qv::)")
+    message(FATAL_ERROR "symbol outside the public API exported: ${name}")
+  endif()
+  math(EXPR count "${count} + 1")
+endforeach()
+foreach(required "qv::InitFeatureManager" "qv::IFeatureManager::~IFeatureManager"
+                 "qv::QVFeatureEnableStage::getStage" "qv::qvfm::AssertFn"
+                 "vtable for qv::IFeatureManager")
+  string(FIND "${symbols}" "${required}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "public symbol missing: ${required}")
+  endif()
+endforeach()
+message(STATUS "${count} exported symbols, all public")
