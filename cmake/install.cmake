@@ -21,10 +21,16 @@ install(FILES ${PROJECT_BINARY_DIR}/qvfmConfig.cmake
               ${PROJECT_BINARY_DIR}/qvfmConfigVersion.cmake
         DESTINATION ${QVFM_CMAKE_DIR})
 
-# pkg-config: absolute and relative install directories both work.
+# pkg-config: the prefix is found from the file's own place, so the package
+# stays correct when installed with `cmake --install --prefix`; absolute
+# install directories are used as they are.
 if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  set(QVFM_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
   set(QVFM_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
 else()
+  file(RELATIVE_PATH QVFM_PC_UP "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
+  string(REGEX REPLACE "/$" "" QVFM_PC_UP "${QVFM_PC_UP}")
+  set(QVFM_PC_PREFIX "\${pcfiledir}/${QVFM_PC_UP}")
   set(QVFM_PC_LIBDIR "\${exec_prefix}/${CMAKE_INSTALL_LIBDIR}")
 endif()
 if(IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
