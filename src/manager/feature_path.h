@@ -51,7 +51,7 @@ class AncestorBuffer {
   std::string_view View() const;
 
  private:
-  char inline_[kInlineSize] = {};
+  char inline_[kInlineSize];  // not zeroed: only [0, size_) is read
   std::size_t size_ = 0;
   std::string heap_;  // used once the name outgrows inline_
   bool on_heap_ = false;
