@@ -123,6 +123,13 @@ class FeatureManagerImpl final : public IFeatureManager {
   template <class Observer>
   bool LookupBuiltinFeature(const std::string& name, bool& answer,
                             Observer& observer) const;
+  // Whether `map` holds `name`; if so, `answer` is its stage test combined
+  // with the ancestor rule.
+  template <class Observer>
+  static bool LookupInDocument(const FeatureStageMap& map,
+                               detail::DocumentMap which,
+                               const std::string& name, bool& answer,
+                               Observer& observer);
   // Whether no ancestor path of `name` that `map` holds is disabled.
   template <class Observer>
   static bool AncestorsEnabled(const FeatureStageMap& map,
@@ -234,34 +241,36 @@ bool FeatureManagerImpl::AncestorsEnabled(const FeatureStageMap& map,
 // holds the name, so the ancestor walk runs last: a name the map does not
 // decide costs one search.
 template <class Observer>
+bool FeatureManagerImpl::LookupInDocument(const FeatureStageMap& map,
+                                          detail::DocumentMap which,
+                                          const std::string& name, bool& answer,
+                                          Observer& observer) {
+  const auto it = map.find(name);
+  observer.OnEntry(which, it == map.end() ? nullptr : &it->second);
+  if (it == map.end()) return false;
+  answer = static_cast<bool>(it->second) &&
+           AncestorsEnabled(map, which, name, observer);
+  return true;
+}
+
+template <class Observer>
 bool FeatureManagerImpl::LookupRuntimeFeature(const std::string& name,
                                               bool& answer,
                                               Observer& observer) const {
+  // The runtime document decides only names marked configurable in release.
   const bool configurable = m_configurableInRelease.count(name) != 0;
   observer.OnConfigurable(configurable);
-  if (!configurable) return false;
-  const auto it = m_runtimeFeatures.find(name);
-  observer.OnEntry(detail::DocumentMap::kRuntime,
-                   it == m_runtimeFeatures.end() ? nullptr : &it->second);
-  if (it == m_runtimeFeatures.end()) return false;
-  answer = static_cast<bool>(it->second) &&
-           AncestorsEnabled(m_runtimeFeatures, detail::DocumentMap::kRuntime,
-                            name, observer);
-  return true;
+  return configurable &&
+         LookupInDocument(m_runtimeFeatures, detail::DocumentMap::kRuntime,
+                          name, answer, observer);
 }
 
 template <class Observer>
 bool FeatureManagerImpl::LookupBuiltinFeature(const std::string& name,
                                               bool& answer,
                                               Observer& observer) const {
-  const auto it = m_builtinFeatures.find(name);
-  observer.OnEntry(detail::DocumentMap::kBuiltin,
-                   it == m_builtinFeatures.end() ? nullptr : &it->second);
-  if (it == m_builtinFeatures.end()) return false;
-  answer = static_cast<bool>(it->second) &&
-           AncestorsEnabled(m_builtinFeatures, detail::DocumentMap::kBuiltin,
-                            name, observer);
-  return true;
+  return LookupInDocument(m_builtinFeatures, detail::DocumentMap::kBuiltin,
+                          name, answer, observer);
 }
 
 }  // namespace qv
