@@ -113,7 +113,9 @@ class FeatureManagerImpl final : public IFeatureManager {
 
   // Records `name` while feature tracking is on and searches the override
   // map, as one critical section; without tracking, searches without a lock.
-  std::optional<bool> RecordAndFindOverride(const std::string& name);
+  // `recorded` tells whether tracking was on.
+  std::optional<bool> RecordAndFindOverride(const std::string& name,
+                                            bool& recorded);
   // The override of `name` for GetFeatureStage(), under the same lock rule.
   std::optional<bool> FindOverride(const std::string& name);
 
@@ -202,7 +204,9 @@ bool FeatureManagerImpl::ResolveFeature(const std::string& name,
     observer.OnDecision(FeatureSource::kNone, false);
     return false;
   }
-  const std::optional<bool> overridden = RecordAndFindOverride(name);
+  bool recorded = false;
+  const std::optional<bool> overridden = RecordAndFindOverride(name, recorded);
+  observer.OnTracking(recorded);
   observer.OnOverride(overridden.has_value(), overridden.value_or(false));
   if (overridden) {
     observer.OnDecision(FeatureSource::kOverride, *overridden);

@@ -6,14 +6,15 @@
 namespace qv {
 
 std::optional<bool> FeatureManagerImpl::RecordAndFindOverride(
-    const std::string& name) {
+    const std::string& name, bool& recorded) {
+  recorded = false;
   if (m_trackFeatureQueries.load(std::memory_order_acquire)) {
     const std::lock_guard<std::mutex> lock(m_featureLock);
     // The flag may have been cleared while this thread waited; recording then
     // is harmless (the set was emptied and nobody reads it again) but the
     // flag is rechecked so nothing is left behind.
-    if (m_trackFeatureQueries.load(std::memory_order_relaxed) &&
-        m_queriedFeatures.find(name) == m_queriedFeatures.end()) {
+    recorded = m_trackFeatureQueries.load(std::memory_order_relaxed);
+    if (recorded && m_queriedFeatures.find(name) == m_queriedFeatures.end()) {
       m_queriedFeatures.insert(name);
     }
     const auto it = m_overrideFeatures.find(name);

@@ -1,0 +1,74 @@
+#include "cli/document_input.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <system_error>
+
+#include "cli/tool_error.h"
+
+namespace qvfm_tool {
+
+namespace {
+
+std::string ReadStream(std::istream& stream) {
+  std::ostringstream content;
+  content << stream.rdbuf();
+  return content.str();
+}
+
+// A NUL byte cannot appear in XML; the library's reader would stop at it
+// and might accept whatever came before, so the tool refuses the file.
+void RefuseBinary(const DocumentInput& input) {
+  const std::size_t nul = input.text.find('\0');
+  if (nul == std::string::npos) return;
+  throw ToolError(input.label + ":" +
+                  std::to_string(LineOfOffset(input.text, nul)) +
+                  ": error: binary data (a NUL byte), not a feature document");
+}
+
+}  // namespace
+
+unsigned long LineOfOffset(const std::string& text, std::size_t offset) {
+  offset = std::min(offset, text.size());
+  return 1 + static_cast<unsigned long>(
+                 std::count(text.begin(),
+                            text.begin() + static_cast<std::ptrdiff_t>(offset),
+                            '\n'));
+}
+
+DocumentInput ReadDocumentInput(const std::string& path) {
+  DocumentInput input;
+  if (path == "-") {
+    input.label = "<stdin>";
+    input.text = ReadStream(std::cin);
+    if (std::cin.bad()) throw ToolError("<stdin>: error: cannot read");
+    RefuseBinary(input);
+    return input;
+  }
+  input.label = path;
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (error || !std::filesystem::exists(status)) {
+    throw ToolError(path + ": error: cannot open: " +
+                    (error ? error.message() : "no such file"));
+  }
+  if (std::filesystem::is_directory(status)) {
+    throw ToolError(path + ": error: is a directory, not a feature document");
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    throw ToolError(path + ": error: cannot open: " + std::strerror(errno));
+  }
+  input.text = ReadStream(file);
+  if (file.bad()) throw ToolError(path + ": error: cannot read");
+  RefuseBinary(input);
+  return input;
+}
+
+}  // namespace qvfm_tool

@@ -1,0 +1,25 @@
+// The bytes of a feature document named on the command line, read once so
+// that the library, the lint and every command see exactly the same text.
+#ifndef QVFM_TOOLS_CLI_DOCUMENT_INPUT_H_
+#define QVFM_TOOLS_CLI_DOCUMENT_INPUT_H_
+
+#include <string>
+
+namespace qvfm_tool {
+
+struct DocumentInput {
+  std::string label;  // the file name, or "<stdin>" for "-"
+  std::string text;
+};
+
+// Reads the file at `path` ("-" reads standard input). Throws ToolError
+// (exit 2) for a missing file, a directory, a read failure and binary data,
+// which no feature document holds (a NUL byte).
+DocumentInput ReadDocumentInput(const std::string& path);
+
+// Line (1-based) of the byte at `offset` in `text`.
+unsigned long LineOfOffset(const std::string& text, std::size_t offset);
+
+}  // namespace qvfm_tool
+
+#endif  // QVFM_TOOLS_CLI_DOCUMENT_INPUT_H_

@@ -1,0 +1,260 @@
+#include "cli/explanation.h"
+
+#include <ostream>
+
+#include "cli/feature_row.h"
+#include "cli/names.h"
+#include "cli/resolution_recorder.h"
+
+namespace qvfm_tool {
+
+namespace {
+
+using qv::detail::DocumentMap;
+using qv::detail::FeatureSource;
+using Kind = ResolutionStep::Kind;
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+nlohmann::json StageJson(
+    const std::optional<qv::QVFeatureEnableStage::LifeCycleStage>& stage) {
+  if (!stage) return nullptr;
+  return StageName(*stage);
+}
+
+// Which document put the configurable mark on `name`.
+std::string MarkOrigin(const LoadedManager& loaded, const std::string& name) {
+  return BuiltinMarksConfigurable(name, loaded.platform) ? "built-in"
+                                                         : "runtime";
+}
+
+ExplanationStep DescribeOverride(const ResolutionStep& step,
+                                 const std::string& name) {
+  if (!step.flag) {
+    return {"override: none for " + Quoted(name), Tone::kPlain,
+            {{"step", "override"}, {"found", false}}};
+  }
+  return {"override: " + name + "=" + (step.value ? "true" : "false") +
+              " was pushed and decides",
+          Tone::kEmphasis,
+          {{"step", "override"}, {"found", true}, {"value", step.value}}};
+}
+
+ExplanationStep DescribeConfigurable(const ResolutionStep& step,
+                                     const LoadedManager& loaded,
+                                     const std::string& name) {
+  if (step.flag) {
+    const std::string origin = MarkOrigin(loaded, name);
+    return {"runtime document may decide: " + Quoted(name) +
+                " is marked configurableInRelease by the " + origin +
+                " document",
+            Tone::kPlain,
+            {{"step", "configurable"}, {"marked", true}, {"markedBy", origin}}};
+  }
+  std::string text = "runtime document may not decide: " + Quoted(name) +
+                     " is not marked configurableInRelease";
+  const auto& runtime = loaded.manager->RuntimeFeatures();
+  if (const auto it = runtime.find(name); it != runtime.end()) {
+    text += " (its runtime entry, " + StageName(it->second) + ", is ignored)";
+  }
+  return {text, Tone::kPlain,
+          {{"step", "configurable"}, {"marked", false}, {"markedBy", nullptr}}};
+}
+
+ExplanationStep DescribeEntry(const ResolutionStep& step,
+                              const std::string& name) {
+  const std::string document = MapName(step.map);
+  nlohmann::json json = {{"step", "entry"},
+                         {"document", step.map == DocumentMap::kRuntime
+                                          ? "runtime"
+                                          : "built-in"},
+                         {"stage", StageJson(step.stage)}};
+  if (!step.stage) {
+    return {document + ": no entry " + Quoted(name) + ", next source",
+            Tone::kQuiet, std::move(json)};
+  }
+  return {document + ": " + Quoted(name) + " is " + StageName(*step.stage),
+          step.stageEnabled ? Tone::kGood : Tone::kBad,
+          std::move(json)};
+}
+
+ExplanationStep DescribeAncestor(const ResolutionStep& step) {
+  const std::string document = MapName(step.map);
+  const bool blocks = step.stage && !step.stageEnabled;
+  nlohmann::json json = {{"step", "ancestor"},
+                         {"document", step.map == DocumentMap::kRuntime
+                                          ? "runtime"
+                                          : "built-in"},
+                         {"path", step.path},
+                         {"stage", StageJson(step.stage)},
+                         {"blocks", blocks}};
+  if (!step.stage) {
+    return {document + ": ancestor " + Quoted(step.path) +
+                " is not held there, so it does not block",
+            Tone::kQuiet, std::move(json)};
+  }
+  if (blocks) {
+    return {document + ": ancestor " + Quoted(step.path) +
+                " is Disabled and blocks every feature below it",
+            Tone::kBad, std::move(json)};
+  }
+  return {document + ": ancestor " + Quoted(step.path) + " is " +
+              StageName(*step.stage) + ", does not block",
+          Tone::kPlain, std::move(json)};
+}
+
+ExplanationStep DescribeTracking(const ResolutionStep& step) {
+  return {step.flag ? "the name is recorded as queried (tracking is on)"
+                    : "tracking has ended: the name is not recorded",
+          Tone::kQuiet,
+          {{"step", "tracking"}, {"recorded", step.flag}}};
+}
+
+// The step that decided, in a few words, for diff's reasons.
+std::string Summarise(const ResolutionRecorder& recorder,
+                      const std::string& name) {
+  if (recorder.source() == FeatureSource::kNone) {
+    return name.empty() ? "the empty name is never enabled"
+                        : "no source holds it";
+  }
+  const ResolutionStep* entry = nullptr;
+  for (const ResolutionStep& step : recorder.steps()) {
+    if (recorder.source() == FeatureSource::kOverride &&
+        step.kind == Kind::kOverride && step.flag) {
+      return std::string("override ") + (step.value ? "true" : "false");
+    }
+    const bool inDecidingMap =
+        (step.map == DocumentMap::kRuntime) ==
+        (recorder.source() == FeatureSource::kRuntime);
+    if (!inDecidingMap) continue;
+    if (step.kind == Kind::kEntry && step.stage) entry = &step;
+    if (step.kind == Kind::kAncestor && step.stage && !step.stageEnabled) {
+      return "ancestor " + step.path + " is Disabled in the " +
+             MapName(step.map);
+    }
+  }
+  if (entry == nullptr) return SourceName(recorder.source());
+  return "the " + MapName(entry->map) + " says " + StageName(*entry->stage);
+}
+
+std::string StageReason(const LoadedManager& loaded, const Explanation& e) {
+  if (!e.enabled) return "every feature whose answer is disabled reports Disabled";
+  const auto& runtime = loaded.manager->RuntimeFeatures();
+  if (runtime.count(e.name) != 0) {
+    return e.source == FeatureSource::kRuntime
+               ? "the runtime document's stage"
+               : "the runtime document's stage, reported although the "
+                 "runtime document did not decide the answer";
+  }
+  if (loaded.manager->OverrideFeatures().count(e.name) != 0) {
+    return "from the override: true gives Release";
+  }
+  return "the built-in document's stages are never reported: a feature "
+         "enabled only by it reports Disabled";
+}
+
+std::string PropertiesReason(const LoadedManager& loaded,
+                             const Explanation& e) {
+  const auto& all = loaded.manager->FeatureProperties();
+  const auto it = all.find(e.name);
+  const std::size_t held = it == all.end() ? 0 : it->second.size();
+  if (!e.enabled && held != 0) {
+    return "the documents give " + std::to_string(held) +
+           " propert" + (held == 1 ? "y" : "ies") +
+           ", reported only while the feature is enabled";
+  }
+  if (held == 0) return "the documents give none";
+  return "from the documents, the runtime document's first";
+}
+
+}  // namespace
+
+Explanation Explain(LoadedManager& loaded, const std::string& name) {
+  Explanation e;
+  e.name = name;
+  ResolutionRecorder recorder;
+  e.enabled = loaded.manager->ResolveFeature(name, recorder);
+  e.source = recorder.source();
+  if (name.empty()) {
+    e.steps.push_back({"the empty name is never enabled and never recorded",
+                       Tone::kPlain, {{"step", "empty-name"}}});
+  }
+  for (const ResolutionStep& step : recorder.steps()) {
+    switch (step.kind) {
+      case Kind::kTracking:
+        e.steps.push_back(DescribeTracking(step));
+        break;
+      case Kind::kOverride:
+        e.steps.push_back(DescribeOverride(step, name));
+        break;
+      case Kind::kConfigurable:
+        e.steps.push_back(DescribeConfigurable(step, loaded, name));
+        break;
+      case Kind::kEntry:
+        e.steps.push_back(DescribeEntry(step, name));
+        break;
+      case Kind::kAncestor:
+        e.steps.push_back(DescribeAncestor(step));
+        break;
+    }
+  }
+  e.summary = Summarise(recorder, name);
+  e.decision = AnswerName(e.enabled) +
+               (e.source == FeatureSource::kNone
+                    ? std::string(": no source holds it")
+                    : ", decided by the " +
+                          (e.source == FeatureSource::kOverride
+                               ? std::string("override")
+                               : MapName(e.source == FeatureSource::kRuntime
+                                             ? DocumentMap::kRuntime
+                                             : DocumentMap::kBuiltin)));
+  e.stage = loaded.manager->GetFeatureStage(name);
+  e.stageReason = StageReason(loaded, e);
+  loaded.manager->GetFeatureProperties(name, e.properties);
+  e.propertiesReason = PropertiesReason(loaded, e);
+  return e;
+}
+
+nlohmann::json ExplanationJson(const Explanation& e) {
+  nlohmann::json steps = nlohmann::json::array();
+  for (const ExplanationStep& step : e.steps) {
+    nlohmann::json json = step.json;
+    json["text"] = step.text;
+    steps.push_back(std::move(json));
+  }
+  nlohmann::json properties = nlohmann::json::array();
+  for (const auto& [key, value] : e.properties) {
+    properties.push_back({{"name", key}, {"value", value}});
+  }
+  return {{"name", e.name},
+          {"enabled", e.enabled},
+          {"source", SourceName(e.source)},
+          {"steps", std::move(steps)},
+          {"decision", e.decision},
+          {"stage", StageName(e.stage)},
+          {"stageReason", e.stageReason},
+          {"properties", std::move(properties)},
+          {"propertiesReason", e.propertiesReason}};
+}
+
+void PrintExplanation(std::ostream& out, const Explanation& e,
+                      const Style& style) {
+  out << style.Paint(e.name.empty() ? "\"\"" : e.name, Tone::kEmphasis)
+      << '\n';
+  int number = 1;
+  for (const ExplanationStep& step : e.steps) {
+    out << "  " << number++ << ". " << style.Paint(step.text, step.tone)
+        << '\n';
+  }
+  out << "  => "
+      << style.Paint(e.decision, e.enabled ? Tone::kGood : Tone::kBad)
+      << '\n';
+  out << "  GetFeatureStage: " << StageName(e.stage) << " (" << e.stageReason
+      << ")\n";
+  out << "  GetFeatureProperties: "
+      << (e.properties.empty() ? std::string("none")
+                               : PropertiesText(e.properties))
+      << " (" << e.propertiesReason << ")\n";
+}
+
+}  // namespace qvfm_tool

@@ -1,0 +1,89 @@
+#include "cli/feature_row.h"
+
+#include <algorithm>
+#include <array>
+
+#include "cli/names.h"
+#include "cli/resolution_recorder.h"
+
+namespace qvfm_tool {
+
+FeatureRow BuildFeatureRow(qv::FeatureManagerImpl& manager,
+                           const std::string& name) {
+  FeatureRow row;
+  row.name = name;
+  // The answer is the host's call; the recorder, run over the same rules,
+  // tells which source gave it.
+  row.enabled = manager.IsFeatureEnabled(name);
+  ResolutionRecorder recorder;
+  manager.ResolveFeature(name, recorder);
+  row.source = recorder.source();
+  row.stage = manager.GetFeatureStage(name);
+  row.configurable = manager.ConfigurableInRelease().count(name) != 0;
+  manager.GetFeatureProperties(name, row.properties);
+  return row;
+}
+
+std::string PropertiesText(
+    const std::vector<qv::FeatureProperty>& properties) {
+  std::string text;
+  for (const auto& [name, value] : properties) {
+    if (!text.empty()) text += ", ";
+    text += name + "=" + value;
+  }
+  return text;
+}
+
+nlohmann::json RowJson(const FeatureRow& row) {
+  nlohmann::json properties = nlohmann::json::array();
+  for (const auto& [name, value] : row.properties) {
+    properties.push_back({{"name", name}, {"value", value}});
+  }
+  return {{"name", row.name},
+          {"enabled", row.enabled},
+          {"stage", StageName(row.stage)},
+          {"source", SourceName(row.source)},
+          {"configurableInRelease", row.configurable},
+          {"properties", std::move(properties)}};
+}
+
+void PrintRowTable(std::ostream& out, const std::vector<FeatureRow>& rows,
+                   const Style& style) {
+  constexpr std::size_t kColumns = 6;
+  using Cells = std::array<std::string, kColumns>;
+  const Cells heading = {"FEATURE", "ANSWER",       "STAGE",
+                         "SOURCE",  "CONFIGURABLE", "PROPERTIES"};
+  std::vector<Cells> table;
+  table.reserve(rows.size());
+  for (const FeatureRow& row : rows) {
+    table.push_back({row.name, AnswerName(row.enabled), StageName(row.stage),
+                     SourceName(row.source), row.configurable ? "yes" : "-",
+                     row.properties.empty() ? "-"
+                                            : PropertiesText(row.properties)});
+  }
+  std::array<std::size_t, kColumns> widths{};
+  for (std::size_t c = 0; c < kColumns; ++c) {
+    std::size_t width = heading[c].size();
+    for (const Cells& cells : table) width = std::max(width, cells[c].size());
+    widths[c] = width;
+  }
+  // Pads before painting, so escape sequences do not upset the columns.
+  const auto print = [&](const Cells& cells, bool isHeading) {
+    std::string line;
+    for (std::size_t c = 0; c < kColumns; ++c) {
+      std::string cell = cells[c];
+      if (c + 1 < kColumns) cell.resize(widths[c] + 2, ' ');
+      Tone tone = isHeading ? Tone::kEmphasis : Tone::kPlain;
+      if (!isHeading && c == 1) {
+        tone = cells[c] == "enabled" ? Tone::kGood : Tone::kBad;
+      }
+      line += style.Paint(cell, tone);
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out << line << '\n';
+  };
+  print(heading, true);
+  for (const Cells& cells : table) print(cells, false);
+}
+
+}  // namespace qvfm_tool

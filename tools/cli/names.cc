@@ -1,0 +1,42 @@
+#include "cli/names.h"
+
+namespace qvfm_tool {
+
+std::string StageName(qv::QVFeatureEnableStage::LifeCycleStage stage) {
+  switch (stage) {
+    case qv::QVFeatureEnableStage::Disabled:
+      return "Disabled";
+    case qv::QVFeatureEnableStage::Internal:
+      return "Internal";
+    case qv::QVFeatureEnableStage::PublicBeta:
+      return "PublicBeta";
+    case qv::QVFeatureEnableStage::Release:
+      return "Release";
+  }
+  return "stage " + std::to_string(static_cast<int>(stage));
+}
+
+std::string StageName(const qv::QVFeatureEnableStage& stage) {
+  return StageName(stage.getStage());
+}
+
+std::string SourceName(qv::detail::FeatureSource source) {
+  switch (source) {
+    case qv::detail::FeatureSource::kOverride:
+      return "override";
+    case qv::detail::FeatureSource::kRuntime:
+      return "runtime";
+    case qv::detail::FeatureSource::kBuiltin:
+      return "built-in";
+    case qv::detail::FeatureSource::kNone:
+      break;
+  }
+  return "none";
+}
+
+std::string MapName(qv::detail::DocumentMap map) {
+  return map == qv::detail::DocumentMap::kRuntime ? "runtime document"
+                                                   : "built-in document";
+}
+
+}  // namespace qvfm_tool

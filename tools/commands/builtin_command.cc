@@ -1,0 +1,88 @@
+// `qvfm builtin`: the decoded built-in document, or its counts.
+#include <iostream>
+#include <map>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/common_options.h"
+#include "cli/manager_setup.h"
+#include "cli/names.h"
+#include "cli/json_output.h"
+#include "commands/command.h"
+#include "documents/builtin_document.h"
+#include "documents/inflate.h"
+
+namespace qvfm_tool {
+
+namespace {
+
+struct BuiltinOptions {
+  CommonOptions common;
+  bool stats = false;
+};
+
+// Counts from the library's own walk of the built-in document.
+nlohmann::json Stats(const std::string& platform, std::size_t decodedSize) {
+  const auto manager = MakeManager(std::nullopt, platform);
+  std::map<std::string, std::size_t> stages;
+  for (const auto& [path, stage] : manager->BuiltinFeatures()) {
+    ++stages[StageName(stage)];
+  }
+  std::size_t properties = 0;
+  for (const auto& [path, list] : manager->FeatureProperties()) {
+    properties += list.size();
+  }
+  return {{"platform", platform},
+          {"compressedBytes", qv::detail::kBuiltinFeatureDocumentSize},
+          {"decodedBytes", decodedSize},
+          {"features", manager->BuiltinFeatures().size()},
+          {"stages", stages},
+          {"configurableInRelease", manager->ConfigurableInRelease().size()},
+          {"properties", properties}};
+}
+
+int RunBuiltin(const BuiltinOptions& options) {
+  const std::vector<char> decoded = qv::detail::InflateRawDeflate(
+      qv::detail::kBuiltinFeatureDocument,
+      qv::detail::kBuiltinFeatureDocumentSize);
+  if (!options.stats) {
+    std::cout.write(decoded.data(), static_cast<std::streamsize>(decoded.size()));
+    return 0;
+  }
+  const nlohmann::json stats = Stats(options.common.platform, decoded.size());
+  if (options.common.output.json) {
+    PrintJson(std::cout, stats);
+    return 0;
+  }
+  std::cout << "compressed: " << stats["compressedBytes"] << " bytes\n"
+            << "decoded: " << stats["decodedBytes"] << " bytes\n"
+            << "features: " << stats["features"] << " (on platform "
+            << options.common.platform << ":";
+  for (const auto& [stage, count] : stats["stages"].items()) {
+    std::cout << " " << stage << " " << count;
+  }
+  std::cout << ")\n"
+            << "configurable in release: " << stats["configurableInRelease"]
+            << '\n'
+            << "properties: " << stats["properties"] << '\n';
+  return 0;
+}
+
+}  // namespace
+
+Command AddBuiltinCommand(CLI::App& parent) {
+  auto options = std::make_shared<BuiltinOptions>();
+  CLI::App* app = parent.add_subcommand(
+      "builtin",
+      "Print the decoded built-in feature document (--stats: its counts)");
+  app->add_flag("--stats", options->stats,
+                "Print counts (features by stage, marks, properties)");
+  AddCommonOptions(*app, options->common, kPlatformOption | kOutputOptions);
+  return {app, [app, options] {
+            FinishCommonOptions(*app, options->common);
+            return RunBuiltin(*options);
+          }};
+}
+
+}  // namespace qvfm_tool

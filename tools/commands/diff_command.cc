@@ -1,0 +1,166 @@
+// `qvfm diff OLD NEW`: the features whose answer, stage, mark or properties
+// change between two runtime documents, each read with the built-in one.
+#include <iostream>
+#include <memory>
+#include <set>
+
+#include "cli/common_options.h"
+#include "cli/explanation.h"
+#include "cli/feature_row.h"
+#include "cli/manager_setup.h"
+#include "cli/names.h"
+#include "cli/output_header.h"
+#include "cli/tool_error.h"
+#include "cli/json_output.h"
+#include "commands/command.h"
+
+namespace qvfm_tool {
+
+namespace {
+
+struct DiffOptions {
+  CommonOptions common;
+  std::vector<std::string> documents;
+  bool builtinAsOld = false;
+};
+
+struct Change {
+  FeatureRow before;
+  FeatureRow after;
+  std::vector<std::string> fields;  // "enabled", "stage", ...
+  std::string reason;
+};
+
+std::set<std::string> AllNames(LoadedManager& a, LoadedManager& b) {
+  std::set<std::string> names;
+  a.manager->GetAllFeatureNames(names);
+  b.manager->GetAllFeatureNames(names);
+  return names;
+}
+
+std::vector<std::string> ChangedFields(const FeatureRow& a,
+                                       const FeatureRow& b) {
+  std::vector<std::string> fields;
+  if (a.enabled != b.enabled) fields.push_back("enabled");
+  if (a.stage != b.stage) fields.push_back("stage");
+  if (a.configurable != b.configurable) fields.push_back("configurableInRelease");
+  if (a.properties != b.properties) fields.push_back("properties");
+  return fields;
+}
+
+std::string Describe(const FeatureRow& row) {
+  std::string text = AnswerName(row.enabled) + " " + StageName(row.stage);
+  if (row.configurable) text += " configurable";
+  if (!row.properties.empty()) text += " [" + PropertiesText(row.properties) + "]";
+  return text;
+}
+
+// Why the row changed: the deciding steps before and after, and the mark
+// and properties where they changed.
+std::string Reason(LoadedManager& before, LoadedManager& after,
+                   const Change& change) {
+  std::vector<std::string> parts;
+  const Explanation was = Explain(before, change.after.name);
+  const Explanation is = Explain(after, change.after.name);
+  if (was.summary != is.summary) {
+    parts.push_back("was: " + was.summary + "; now: " + is.summary);
+  }
+  if (change.before.configurable != change.after.configurable) {
+    parts.push_back(change.after.configurable
+                        ? "now marked configurable in release"
+                        : "no longer marked configurable in release");
+  }
+  if (change.before.properties != change.after.properties) {
+    parts.push_back("properties changed");
+  }
+  std::string reason;
+  for (const std::string& part : parts) {
+    reason += (reason.empty() ? "" : "; ") + part;
+  }
+  return reason;
+}
+
+std::vector<Change> Compare(LoadedManager& before, LoadedManager& after) {
+  std::vector<Change> changes;
+  for (const std::string& name : AllNames(before, after)) {
+    Change change{BuildFeatureRow(*before.manager, name),
+                  BuildFeatureRow(*after.manager, name), {}, {}};
+    change.fields = ChangedFields(change.before, change.after);
+    if (change.fields.empty()) continue;
+    change.reason = Reason(before, after, change);
+    changes.push_back(std::move(change));
+  }
+  return changes;
+}
+
+int RunDiff(const DiffOptions& options) {
+  const std::size_t wanted = options.builtinAsOld ? 1 : 2;
+  if (options.documents.size() != wanted) {
+    throw ToolError(options.builtinAsOld
+                        ? "qvfm diff: error: with --builtin give only NEW"
+                        : "qvfm diff: error: give OLD and NEW (or --builtin "
+                          "NEW)");
+  }
+  std::optional<DocumentInput> oldInput;
+  if (!options.builtinAsOld) oldInput = ReadDocumentInput(options.documents[0]);
+  std::optional<DocumentInput> newInput =
+      ReadDocumentInput(options.documents.back());
+  LoadedManager before = LoadManager(std::move(oldInput), options.common);
+  LoadedManager after = LoadManager(std::move(newInput), options.common);
+  const std::vector<Change> changes = Compare(before, after);
+  const int exitCode = changes.empty() ? kExitSuccess : kExitFindings;
+  if (options.common.output.json) {
+    nlohmann::json out = HeaderJson(after, options.common);
+    out.erase("runtime");
+    out["old"] = before.runtime ? nlohmann::json(before.runtime->label)
+                                : nlohmann::json(nullptr);
+    out["new"] = after.runtime->label;
+    out["changes"] = nlohmann::json::array();
+    for (const Change& c : changes) {
+      out["changes"].push_back({{"name", c.after.name},
+                                {"fields", c.fields},
+                                {"old", RowJson(c.before)},
+                                {"new", RowJson(c.after)},
+                                {"reason", c.reason}});
+    }
+    PrintJson(std::cout, out);
+    return exitCode;
+  }
+  const Style style(options.common.output.Color(), stdout);
+  std::cout << style.Paint("# qvfm diff, platform " + after.platform + ": " +
+                               before.RuntimeLabel() + " -> " +
+                               after.RuntimeLabel(),
+                           Tone::kQuiet)
+            << '\n';
+  for (const Change& c : changes) {
+    std::cout << style.Paint(c.after.name, Tone::kEmphasis) << ": "
+              << style.Paint(Describe(c.before), Tone::kBad) << " -> "
+              << style.Paint(Describe(c.after), Tone::kGood) << '\n'
+              << "  " << c.reason << '\n';
+  }
+  std::cout << changes.size() << " feature(s) changed\n";
+  return exitCode;
+}
+
+}  // namespace
+
+Command AddDiffCommand(CLI::App& parent) {
+  auto options = std::make_shared<DiffOptions>();
+  CLI::App* app = parent.add_subcommand(
+      "diff",
+      "Show the features whose answer, stage, mark or properties change "
+      "between two runtime documents; exits 1 when something changes");
+  app->add_option("OLD NEW", options->documents,
+                  "Runtime documents (\"-\" reads standard input)")
+      ->required()
+      ->type_name("FILE");
+  app->add_flag("--builtin", options->builtinAsOld,
+                "Use no runtime document as OLD (the built-in one alone)");
+  AddCommonOptions(*app, options->common, kAllOptions & ~kRuntimeOption);
+  return {app, [app, options] {
+            FinishCommonOptions(*app, options->common);
+            return RunDiff(*options);
+          }};
+}
+
+}  // namespace qvfm_tool

@@ -1,0 +1,112 @@
+// `qvfm lint FILE...`: every silent trap of the format, in compiler style.
+#include <iostream>
+#include <memory>
+
+#include "cli/common_options.h"
+#include "cli/document_input.h"
+#include "cli/tool_error.h"
+#include "cli/json_output.h"
+#include "commands/command.h"
+#include "lint/document_linter.h"
+#include "lint/lint_output.h"
+#include "lint/lint_rules.h"
+#include "lint/nearest_name.h"
+#include "qv/version.h"
+
+namespace qvfm_tool {
+
+namespace {
+
+struct LintOptions {
+  CommonOptions common;
+  std::vector<std::string> files;
+  std::string explain;
+  bool listRules = false;
+};
+
+int ExplainRule(const std::string& name) {
+  const lint::LintRule* rule = lint::FindRule(name);
+  if (rule == nullptr) {
+    std::vector<std::string_view> names;
+    for (const lint::LintRule& known : lint::LintRules()) {
+      names.push_back(known.name);
+    }
+    throw ToolError("qvfm lint: error: no rule \"" + name + "\"" +
+                    lint::DidYouMean(name, names) +
+                    " ('qvfm lint --rules' lists them)");
+  }
+  std::cout << rule->name << ": " << rule->summary << "\n\n"
+            << rule->explanation << '\n';
+  return kExitSuccess;
+}
+
+int ListRules() {
+  for (const lint::LintRule& rule : lint::LintRules()) {
+    std::cout << rule.name << ": " << rule.summary << '\n';
+  }
+  return kExitSuccess;
+}
+
+int RunLint(const LintOptions& options) {
+  if (!options.explain.empty()) return ExplainRule(options.explain);
+  if (options.listRules) return ListRules();
+  if (options.files.empty()) {
+    throw ToolError("qvfm lint: error: give FILE... (or --explain RULE)");
+  }
+  const lint::LintSettings settings{options.common.platform,
+                                    options.common.platformGiven};
+  std::vector<lint::Finding> findings;
+  bool unreadable = false;
+  for (const std::string& file : options.files) {
+    try {
+      const DocumentInput input = ReadDocumentInput(file);
+      for (lint::Finding& finding : lint::LintDocument(input, settings)) {
+        findings.push_back(std::move(finding));
+      }
+    } catch (const ToolError& error) {
+      // The other files are still linted; the exit code says 2.
+      std::cerr << error.what() << '\n';
+      unreadable = true;
+    }
+  }
+  if (options.common.output.json) {
+    nlohmann::json out = {{"tool", "qvfm"},
+                          {"version", QVFM_VERSION_STRING},
+                          {"platform", options.common.platform},
+                          {"findings", nlohmann::json::array()}};
+    for (const lint::Finding& finding : findings) {
+      out["findings"].push_back(lint::FindingJson(finding));
+    }
+    PrintJson(std::cout, out);
+  } else {
+    const Style style(options.common.output.Color(), stdout);
+    for (const lint::Finding& finding : findings) {
+      lint::PrintFinding(std::cout, finding, style);
+    }
+  }
+  if (unreadable) return kExitUsage;
+  return findings.empty() ? kExitSuccess : kExitFindings;
+}
+
+}  // namespace
+
+Command AddLintCommand(CLI::App& parent) {
+  auto options = std::make_shared<LintOptions>();
+  CLI::App* app = parent.add_subcommand(
+      "lint",
+      "Find the silent traps of feature documents, as FILE:LINE:COLUMN: "
+      "warning: MESSAGE [rule]; exits 1 when there are findings");
+  app->add_option("FILE", options->files,
+                  "Feature documents (\"-\" reads standard input)");
+  app->add_option("--explain", options->explain,
+                  "Explain one rule and exit")
+      ->type_name("RULE");
+  app->add_flag("--rules", options->listRules, "List the rules and exit");
+  AddCommonOptions(*app, options->common, kPlatformOption | kOutputOptions);
+  return {app, [app, options] {
+            FinishCommonOptions(*app, options->common);
+            return RunLint(*options);
+          }};
+}
+
+}  // namespace qvfm_tool

@@ -1,0 +1,258 @@
+#include "lint/document_linter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <set>
+
+#include "cli/manager_setup.h"
+#include "cli/names.h"
+#include "lint/feature_checks.h"
+#include "lint/finding_sink.h"
+#include "lint/located_walk.h"
+#include "lint/nearest_name.h"
+#include "manager/feature_path.h"
+
+namespace qvfm_tool::lint {
+
+namespace {
+
+const std::vector<std::string_view> kElementNames = {"Features", "Feature",
+                                                     "Properties", "Property"};
+const std::vector<std::string_view> kFeatureAttributes = {
+    "name", "enabled", "config", "platform", "configurableInRelease"};
+const std::vector<std::string_view> kPropertyAttributes = {"name", "value"};
+
+std::string Quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
+
+std::string Element(std::string_view name) {
+  return "<" + std::string(name) + ">";
+}
+
+// The structural findings, from the located walk.
+class StructureVisitor : public WalkVisitor {
+ public:
+  StructureVisitor(const LocatedDocument& document, FindingSink& sink,
+                   const qv::FeatureManagerImpl& manager,
+                   const LintSettings& settings)
+      : document_(document),
+        sink_(sink),
+        manager_(manager),
+        values_{document, sink, settings.warnSubstrings ? settings.platform
+                                                        : std::string()} {}
+
+  // The offset of the first element of each path, in walk order.
+  const std::map<std::string, std::size_t>& first_elements() const {
+    return first_elements_;
+  }
+
+  void OnMissingRoot() override {
+    sink_.Add(0, "missing-root",
+              "no top-level <Features> element: the document declares "
+              "nothing");
+  }
+
+  void OnList(const pugi::xml_node& list) override {
+    for (const pugi::xml_attribute& attribute : list.attributes()) {
+      sink_.Add(document_.Offset(attribute), "unknown-attribute",
+                "attribute " + Quoted(attribute.name()) + " on " +
+                    Element(list.name()) +
+                    " is ignored: this element takes no attributes");
+    }
+  }
+
+  void OnFeature(const pugi::xml_node& element,
+                 const std::string& path) override {
+    CheckAttributes(element, kFeatureAttributes);
+    const std::string name = LastAttribute(element, "name").value();
+    if (name.find('/') != std::string::npos) {
+      sink_.Add(document_.Offset(LastAttribute(element, "name")),
+                "slash-in-name",
+                "feature name " + Quoted(name) +
+                    " contains \"/\": its path " + Quoted(path) +
+                    " looks nested and collides with nested features; nest "
+                    "the feature instead");
+    }
+    const auto [first, isNew] =
+        first_elements_.emplace(path, document_.Offset(element));
+    if (!isNew) {
+      const Position at = sink_.At(first->second);
+      sink_.Add(document_.Offset(element), "duplicate-feature",
+                "feature " + Quoted(path) + " is defined again: the first "
+                "definition (line " + std::to_string(at.line) +
+                    ") decides its stage (" + StageOf(path) +
+                    "); this one changes no stage");
+    }
+    CheckFeatureValues(values_, element, path);
+  }
+
+  void OnNamelessFeature(const pugi::xml_node& element) override {
+    CheckAttributes(element, kFeatureAttributes);
+    const std::size_t nested = element.select_nodes(".//Feature").size();
+    const bool emptyName = static_cast<bool>(LastAttribute(element, "name"));
+    std::string message = std::string("<Feature> ") +
+                          (emptyName ? "with an empty name" : "without a name") +
+                          " is dropped with everything inside it";
+    if (nested != 0) {
+      message += " (" + std::to_string(nested) + " nested feature" +
+                 (nested == 1 ? "" : "s") + ")";
+    }
+    sink_.Add(document_.Offset(element), "nameless-feature", message);
+  }
+
+  void OnProperty(const pugi::xml_node& element,
+                  const std::string& /*featurePath*/) override {
+    CheckAttributes(element, kPropertyAttributes);
+  }
+
+  void OnNamelessProperty(const pugi::xml_node& element) override {
+    CheckAttributes(element, kPropertyAttributes);
+    sink_.Add(document_.Offset(element), "nameless-property",
+              "<Property> without a name is skipped");
+  }
+
+  void OnIgnored(const pugi::xml_node& element, const pugi::xml_node& parent,
+                 IgnoredReason reason) override {
+    const std::string name = element.name();
+    const std::string where = parent.type() == pugi::node_document
+                                  ? std::string("at the top level")
+                                  : "inside " + Element(parent.name());
+    switch (reason) {
+      case IgnoredReason::kUnknownElement:
+        sink_.Add(document_.Offset(element), "unknown-element",
+                  "unknown element " + Element(name) +
+                      " is ignored with everything inside it" +
+                      DidYouMean(name, kElementNames));
+        break;
+      case IgnoredReason::kRepeatedList:
+        sink_.Add(document_.Offset(element), "ignored-list",
+                  "a second " + Element(name) + " " + where +
+                      " is ignored with everything inside it: only the "
+                      "first is read");
+        break;
+      case IgnoredReason::kMisplaced:
+        sink_.Add(document_.Offset(element), "misplaced-element",
+                  Element(name) + " " + where +
+                      " is ignored with everything inside it" +
+                      PlacementHint(name));
+        break;
+    }
+  }
+
+ private:
+  static std::string PlacementHint(std::string_view name) {
+    if (name == "Feature") return ": put it inside a <Features> list";
+    if (name == "Property") return ": put it inside a <Properties> list";
+    if (name == "Properties") return ": it belongs directly inside a <Feature>";
+    return ": a <Features> list belongs at the top or directly inside a "
+           "<Feature>";
+  }
+
+  // The stage that the library's walk gave `path`.
+  std::string StageOf(const std::string& path) const {
+    const auto& map = manager_.RuntimeFeatures();
+    const auto it = map.find(path);
+    return it == map.end() ? "unknown" : StageName(it->second);
+  }
+
+  void CheckAttributes(const pugi::xml_node& element,
+                       const std::vector<std::string_view>& known) {
+    std::set<std::string> seen;
+    for (const pugi::xml_attribute& attribute : element.attributes()) {
+      const std::string name = attribute.name();
+      if (std::find(known.begin(), known.end(), name) == known.end()) {
+        sink_.Add(document_.Offset(attribute), "unknown-attribute",
+                  "attribute " + Quoted(name) + " on " +
+                      Element(element.name()) + " is ignored" +
+                      DidYouMean(name, known));
+      } else if (!seen.insert(name).second) {
+        sink_.Add(document_.Offset(attribute), "repeated-attribute",
+                  "attribute " + Quoted(name) +
+                      " is given again: this last occurrence counts, the "
+                      "earlier one is dropped");
+      }
+    }
+  }
+
+  const LocatedDocument& document_;
+  FindingSink& sink_;
+  const qv::FeatureManagerImpl& manager_;
+  FeatureCheckContext values_;
+  std::map<std::string, std::size_t> first_elements_;
+};
+
+// Features of this document that a disabled ancestor in it blocks: from
+// the library's map, with the ancestor paths the resolution checks.
+void CheckReachability(const qv::FeatureManagerImpl& manager,
+                       const std::map<std::string, std::size_t>& located,
+                       FindingSink& sink) {
+  const auto& map = manager.RuntimeFeatures();
+  for (const auto& [path, stage] : map) {
+    if (!static_cast<bool>(stage)) continue;
+    std::string blocker;
+    qv::detail::ForEachAncestorPath(path, [&](std::string_view ancestor) {
+      const auto it = map.find(ancestor);
+      if (it != map.end() && !static_cast<bool>(it->second)) {
+        blocker = std::string(ancestor);
+        return false;
+      }
+      return true;
+    });
+    if (blocker.empty()) continue;
+    const auto at = located.find(path);
+    sink.Add(at == located.end() ? std::nullopt
+                                 : std::optional<std::size_t>(at->second),
+             "unreachable-feature",
+             "feature " + Quoted(path) + " is " + StageName(stage) +
+                 " but its ancestor " + Quoted(blocker) +
+                 " is Disabled in this document, so this document never "
+                 "enables it");
+  }
+}
+
+// Where the position parser reads the text differently from the library:
+// what it mended to read on, and where it gave up, if it did.
+void ReportPositionParser(const LocatedDocument& document,
+                          const std::string& text, FindingSink& sink) {
+  for (const TextRepair& repair : document.repairs()) {
+    sink.Add(repair.offset, "position-parser",
+             "the library reads this, but stricter XML tools do not: " +
+                 repair.description);
+  }
+  if (document.complete()) return;
+  // The parser reports where it gave up, inside a closing tag's name for a
+  // mismatch: point at the tag itself.
+  std::size_t offset = document.ErrorOffset();
+  const std::size_t tag = text.rfind("</", offset);
+  if (tag != std::string::npos && text.find('\n', tag) >= offset) offset = tag;
+  sink.Add(offset, "position-parser",
+           std::string("the library reads this document, but the position "
+                       "parser stops here (") +
+               document.result().description() +
+               "): later elements are not checked");
+}
+
+}  // namespace
+
+std::vector<Finding> LintDocument(const DocumentInput& input,
+                                  const LintSettings& settings) {
+  // The library first: a document it refuses is an error, not a finding.
+  const auto manager = MakeManager(input, settings.platform);
+  const LocatedDocument document(input.text);
+  FindingSink sink(input.label, input.text);
+  ReportPositionParser(document, input.text, sink);
+  StructureVisitor visitor(document, sink, *manager, settings);
+  WalkLocated(document, visitor);
+  CheckReachability(*manager, visitor.first_elements(), sink);
+  std::vector<Finding>& findings = sink.findings();
+  std::stable_sort(findings.begin(), findings.end(),
+                   [](const Finding& a, const Finding& b) {
+                     return std::tie(a.line, a.column) <
+                            std::tie(b.line, b.column);
+                   });
+  return std::move(findings);
+}
+
+}  // namespace qvfm_tool::lint

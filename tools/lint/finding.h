@@ -1,0 +1,19 @@
+// One lint finding: where, which rule, and what the author should know.
+#ifndef QVFM_TOOLS_LINT_FINDING_H_
+#define QVFM_TOOLS_LINT_FINDING_H_
+
+#include <string>
+
+namespace qvfm_tool::lint {
+
+struct Finding {
+  std::string file;
+  unsigned long line = 0;    // 1-based; 0 when no position is known
+  unsigned long column = 0;  // 1-based byte column
+  std::string rule;
+  std::string message;
+};
+
+}  // namespace qvfm_tool::lint
+
+#endif  // QVFM_TOOLS_LINT_FINDING_H_

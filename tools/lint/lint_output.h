@@ -1,0 +1,25 @@
+// Lint findings in compiler style or as JSON.
+#ifndef QVFM_TOOLS_LINT_LINT_OUTPUT_H_
+#define QVFM_TOOLS_LINT_LINT_OUTPUT_H_
+
+#include <ostream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/style.h"
+#include "lint/finding.h"
+
+namespace qvfm_tool::lint {
+
+// "FILE:LINE:COLUMN: warning: MESSAGE [rule]" ("FILE: warning: ..." when
+// the position is unknown).
+void PrintFinding(std::ostream& out, const Finding& finding,
+                  const Style& style);
+
+// {"file", "line", "column", "severity": "warning", "rule", "message"}
+nlohmann::json FindingJson(const Finding& finding);
+
+}  // namespace qvfm_tool::lint
+
+#endif  // QVFM_TOOLS_LINT_LINT_OUTPUT_H_

@@ -1,0 +1,99 @@
+// qvfm: list, check, explain, diff and lint feature documents with the same
+// code the library runs.
+#include <exception>
+#include <iostream>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/common_options.h"
+#include "cli/tool_error.h"
+#include "commands/command.h"
+#include "qv/version.h"
+
+namespace {
+
+constexpr const char* kFooter =
+    "Default platform: " 
+#if defined(_WIN32)
+    "win"
+#elif defined(__APPLE__)
+    "mac"
+#else
+    "linux"
+#endif
+    " (this machine's).\n"
+    "Exit codes: 0 success (lint: no findings); 1 findings (lint warnings,\n"
+    "check --quiet with a disabled name, diff with differences); 2 usage\n"
+    "errors and unreadable or malformed documents.\n"
+    "Run 'qvfm COMMAND --help' for the options of a command; docs/cli.md and\n"
+    "docs/lint.md describe the output and the lint rules.";
+
+// One line on standard error for a command line CLI11 refused.
+int ReportUsageError(const CLI::App& app, const CLI::ParseError& error,
+                     int argc, char** argv) {
+  // CLI11 reports an unknown command as a missing one.
+  if (app.get_subcommands().empty() && argc > 1 && argv[1][0] != '-') {
+    std::cerr << "qvfm: error: unknown command \"" << argv[1]
+              << "\" (see 'qvfm --help')\n";
+    return qvfm_tool::kExitUsage;
+  }
+  std::string command = app.get_name();
+  for (const CLI::App* sub : app.get_subcommands()) {
+    command += " " + sub->get_name();
+  }
+  std::cerr << command << ": error: " << error.what() << " (see '" << command
+            << " --help')\n";
+  return qvfm_tool::kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app(
+      "qvfm " QVFM_VERSION_STRING
+      ": see what the feature-flag library answers for feature documents",
+      "qvfm");
+  app.footer(kFooter);
+  app.set_version_flag("--version", "qvfm " QVFM_VERSION_STRING);
+  app.require_subcommand(1);
+  std::vector<qvfm_tool::Command> commands = {
+      qvfm_tool::AddListCommand(app),    qvfm_tool::AddCheckCommand(app),
+      qvfm_tool::AddExplainCommand(app), qvfm_tool::AddDiffCommand(app),
+      qvfm_tool::AddLintCommand(app),    qvfm_tool::AddBuiltinCommand(app)};
+  for (const qvfm_tool::Command& command : commands) {
+    command.app->footer(kFooter);
+  }
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& help) {
+    return app.exit(help);
+  } catch (const CLI::CallForAllHelp& help) {
+    return app.exit(help);
+  } catch (const CLI::CallForVersion& version) {
+    return app.exit(version);
+  } catch (const CLI::ParseError& error) {
+    return ReportUsageError(app, error, argc, argv);
+  }
+  try {
+    for (const qvfm_tool::Command& command : commands) {
+      if (!command.app->parsed()) continue;
+      const int exitCode = command.run();
+      std::cout.flush();
+      if (!std::cout) {
+        std::cerr << "qvfm: error: cannot write the output\n";
+        return qvfm_tool::kExitUsage;
+      }
+      return exitCode;
+    }
+    return qvfm_tool::kExitUsage;
+  } catch (const qvfm_tool::ToolError& error) {
+    std::cout.flush();
+    std::cerr << error.what() << '\n';
+    return error.exit_code();
+  } catch (const std::exception& error) {
+    std::cout.flush();
+    std::cerr << "qvfm: error: " << error.what() << '\n';
+    return qvfm_tool::kExitUsage;
+  }
+}

@@ -1,0 +1,176 @@
+#!/usr/bin/env python3
+"""Checks of qvfm that read its JSON output back:
+
+  json-shape       `list --json` parses and has the documented shape
+  agreement        for every name of the built-in document (and of a runtime
+                   document with overrides), the answer `explain` reports
+                   equals IsFeatureEnabled (what `check` reports)
+  lint-rules       the lint fixtures give exactly the expected findings,
+                   every rule is covered, explained and documented
+  color            --color always|never|auto (auto: never into a pipe)
+"""
+import argparse
+import json
+import os
+import re
+import subprocess
+import sys
+
+
+class Checker:
+    def __init__(self, qvfm, fixtures):
+        self.qvfm = qvfm
+        self.fixtures = fixtures
+        self.failures = 0
+        self.checks = 0
+
+    def run(self, *args, expect_exit=0):
+        result = subprocess.run([self.qvfm, *args], cwd=self.fixtures,
+                                capture_output=True, text=True, timeout=120)
+        self.expect(result.returncode == expect_exit,
+                    f"qvfm {' '.join(args[:6])}... exited {result.returncode}, "
+                    f"expected {expect_exit}: {result.stderr.strip()}")
+        return result.stdout
+
+    def json(self, *args, expect_exit=0):
+        return json.loads(self.run(*args, expect_exit=expect_exit))
+
+    def expect(self, condition, message):
+        self.checks += 1
+        if not condition:
+            self.failures += 1
+            print("FAIL " + message)
+
+
+FEATURE_KEYS = {"name", "enabled", "stage", "source", "configurableInRelease",
+                "properties"}
+STAGES = {"Disabled", "Internal", "PublicBeta", "Release"}
+SOURCES = {"override", "runtime", "built-in", "none"}
+
+
+def check_json_shape(c):
+    out = c.json("list", "--json", "--runtime", "runtime.xml",
+                 "--override", "Remote/Only=true", "--attribute", "Colour=blue")
+    c.expect(out["tool"] == "qvfm" and out["platform"] == "linux",
+             f"header: {out}")
+    c.expect(out["runtime"] == "runtime.xml", "runtime file in the header")
+    c.expect(out["overrides"] == {"features": {"Remote/Only": True},
+                                  "attributes": {"Colour": "blue"},
+                                  "syncState": "synced"},
+             f"overrides in the header: {out['overrides']}")
+    features = {f["name"]: f for f in out["features"]}
+    c.expect(len(features) == len(out["features"]), "names are listed once")
+    c.expect(list(features) == sorted(features), "names in byte-wise order")
+    for feature in out["features"]:
+        c.expect(set(feature) == FEATURE_KEYS, f"keys of {feature}")
+        c.expect(feature["stage"] in STAGES and feature["source"] in SOURCES,
+                 f"stage and source of {feature}")
+        c.expect(isinstance(feature["enabled"], bool), f"enabled of {feature}")
+    c.expect(features["Editor"] == {
+        "name": "Editor", "enabled": True, "stage": "Release",
+        "source": "runtime", "configurableInRelease": True,
+        "properties": [{"name": "Theme", "value": "dark"}]},
+        f"Editor: {features.get('Editor')}")
+    c.expect(features["Remote/Only"]["source"] == "override" and
+             features["Remote/Only"]["enabled"], "an override-only name")
+    c.expect(features["AutoSaveInterval"]["properties"] ==
+             [{"name": "Seconds", "value": "300"}], "built-in properties")
+    c.expect(features["Legacy/Import"]["enabled"] is False,
+             "a runtime feature under a disabled parent")
+
+
+def agreement(c, extra):
+    names = [f["name"] for f in c.json("list", "--json", *extra)["features"]]
+    names.append("")  # the empty name, too
+    answers = {f["name"]: f for f in c.json("check", "--json", *extra, *names)["features"]}
+    explained = c.json("explain", "--json", *extra, *names)["features"]
+    c.expect(len(explained) == len(names), "one explanation per name")
+    for e in explained:
+        answer = answers[e["name"]]
+        c.expect(e["enabled"] == answer["enabled"],
+                 f"{e['name']!r}: explain says {e['enabled']}, "
+                 f"IsFeatureEnabled says {answer['enabled']}")
+        c.expect(e["source"] == answer["source"] and
+                 e["stage"] == answer["stage"] and
+                 e["properties"] == answer["properties"],
+                 f"{e['name']!r}: explain and check differ: {e} / {answer}")
+    return len(names)
+
+
+def check_agreement(c):
+    count = agreement(c, [])
+    c.expect(count > 784, f"every built-in name was explained ({count})")
+    agreement(c, ["--runtime", "runtime.xml", "--override", "Editor=false",
+                  "--override", "ReviewMode/MarkupTools=true"])
+    agreement(c, ["--runtime", "runtime.xml", "--platform", "mac"])
+
+
+def check_lint_rules(c, docs):
+    lines = [line.split() for line in open(os.path.join(c.fixtures, "lint_traps.expected"))
+             if line.strip() and not line.startswith("#")]
+    expected = [(where, rule) for where, rule in lines]
+    out = c.json("lint", "--json", "--platform", "darwin", "lint_traps.xml",
+                 "no_root.xml", "mismatched_tags.xml", expect_exit=1)
+    actual = [(f"{f['file']}:{f['line']}:{f['column']}", f["rule"])
+              for f in out["findings"]]
+    for item in sorted(set(expected) - set(actual)):
+        c.expect(False, f"missing finding {item}")
+    for item in sorted(set(actual) - set(expected)):
+        c.expect(False, f"unexpected finding {item}")
+    if set(actual) == set(expected):
+        c.expect(actual == expected, "findings come in document order")
+    for f in out["findings"]:
+        c.expect(f["severity"] == "warning" and f["message"], f"finding {f}")
+    rules = [line.split(":")[0] for line in c.run("lint", "--rules").splitlines()]
+    docs_text = open(docs, encoding="utf-8").read()
+    documented = set(re.findall(r"^## (\S+)", docs_text, re.M))
+    squeezed_docs = " ".join(docs_text.split())
+    covered = {rule for _, rule in expected}
+    for rule in rules:
+        c.expect(rule in covered, f"rule {rule} has no trap in the fixtures")
+        c.expect(rule in documented, f"rule {rule} is not in docs/lint.md")
+        explanation = c.run("lint", "--explain", rule)
+        c.expect(explanation.startswith(rule + ": "), f"lint --explain {rule}")
+        body = " ".join(explanation.partition("\n\n")[2].split())
+        c.expect(body and body in squeezed_docs,
+                 f"docs/lint.md lacks the explanation of {rule}")
+    c.expect(len(rules) >= 20, f"the rule list ({len(rules)})")
+
+
+def check_color(c):
+    escape = "\x1b["
+    always = c.run("check", "--color", "always", "AboutDialogCaching")
+    c.expect(escape + "32menabled" in always, "--color always paints answers")
+    c.expect(escape not in c.run("check", "--color", "never", "AboutDialogCaching"),
+             "--color never")
+    c.expect(escape not in c.run("check", "AboutDialogCaching"),
+             "--color auto into a pipe")
+    lint = c.run("lint", "--color", "always", "lint_traps.xml", expect_exit=1)
+    c.expect(escape + "1;35mwarning:" in lint, "lint paints warnings")
+    c.expect(escape not in c.run("list", "--json", "--color", "always"),
+             "JSON is never painted")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--qvfm", required=True)
+    parser.add_argument("--fixtures", required=True)
+    parser.add_argument("--docs", help="docs/lint.md, for lint-rules")
+    parser.add_argument("check", choices=["json-shape", "agreement", "lint-rules",
+                                            "color"])
+    options = parser.parse_args()
+    c = Checker(options.qvfm, options.fixtures)
+    if options.check == "json-shape":
+        check_json_shape(c)
+    elif options.check == "agreement":
+        check_agreement(c)
+    elif options.check == "color":
+        check_color(c)
+    else:
+        check_lint_rules(c, options.docs)
+    print(f"{c.checks - c.failures} passed, {c.failures} failed")
+    return 1 if c.failures or not c.checks else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

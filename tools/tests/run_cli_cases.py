@@ -1,0 +1,142 @@
+#!/usr/bin/env python3
+"""Runs the qvfm binary on the cases of a table and checks exit codes and
+output lines, as a user would see them.
+
+A case in the table:
+
+    case: what the case shows
+    run: list --runtime runtime.xml       (arguments, split like a shell)
+    stdin: runtime.xml                    (optional: a fixture fed as input)
+    exit: 0
+    out: a line that stdout must hold     (in this order, not necessarily
+    err: a line that stderr must hold      adjacent; runs of blanks in a
+    not-out: a line stdout must not hold  line compare equal)
+    no-out                                (stdout must be empty)
+    no-err
+
+"{version}" in expected lines stands for the tool's version. Arguments may
+name generated inputs: {deep} (a million nested elements), {binary} (a file
+with NUL bytes), {dir} (a directory).
+
+Run from anywhere: fixtures are looked up in --fixtures, which is also the
+working directory of every run, so messages show the fixtures' plain names.
+"""
+import argparse
+import os
+import shlex
+import subprocess
+import sys
+import tempfile
+
+
+def parse_cases(path):
+    cases = []
+    for number, raw in enumerate(open(path, encoding="utf-8"), 1):
+        line = raw.rstrip("\n")
+        if not line.strip() or line.startswith("#"):
+            continue
+        key, _, value = line.partition(":")
+        key = key.strip()
+        value = value[1:] if value.startswith(" ") else value
+        if line.strip() in ("no-out", "no-err"):
+            cases[-1][line.strip()] = True
+            continue
+        if key == "case":
+            cases.append({"name": value, "line": number, "out": [], "err": [],
+                          "not-out": []})
+        elif key in ("run", "stdin", "exit"):
+            cases[-1][key] = value
+        elif key in ("out", "err", "not-out"):
+            cases[-1][key].append(value)
+        else:
+            sys.exit(f"{path}:{number}: unknown key {key!r}")
+    return cases
+
+
+def generated_inputs(directory):
+    deep = os.path.join(directory, "deep.xml")
+    with open(deep, "w", encoding="ascii") as out:
+        out.write("<Features>" * 1_000_000)
+    binary = os.path.join(directory, "binary.xml")
+    with open(binary, "wb") as out:
+        out.write(b"<Features>\x00\x01\x02\xff</Features>")
+    return {"deep": deep, "binary": binary, "dir": directory}
+
+
+def substitute(text, substitutions):
+    for key, value in substitutions.items():
+        text = text.replace("{" + key + "}", value)
+    return text
+
+
+def squeeze(text):
+    return " ".join(text.split())
+
+
+def holds_in_order(actual, expected):
+    """Whether the lines `expected` appear among `actual` in this order."""
+    lines = [squeeze(line) for line in actual.splitlines()]
+    position = 0
+    for want in expected:
+        want = squeeze(want)
+        while position < len(lines) and lines[position] != want:
+            position += 1
+        if position == len(lines):
+            return want
+        position += 1
+    return None
+
+
+def run_case(case, qvfm, fixtures, substitutions):
+    args = [substitute(arg, substitutions) for arg in shlex.split(case["run"])]
+    stdin = None
+    if "stdin" in case:
+        stdin = open(os.path.join(fixtures, case["stdin"]), "rb").read()
+    result = subprocess.run([qvfm] + args, cwd=fixtures, input=stdin,
+                            capture_output=True, timeout=60)
+    out = result.stdout.decode("utf-8", "replace")
+    err = result.stderr.decode("utf-8", "replace")
+    problems = []
+    if str(result.returncode) != case.get("exit", "0"):
+        problems.append(f"exit code {result.returncode}, expected {case.get('exit', '0')}")
+    for stream, text in (("out", out), ("err", err)):
+        expected = [substitute(line, substitutions) for line in case[stream]]
+        missing = holds_in_order(text, expected)
+        if missing is not None:
+            problems.append(f"std{stream} lacks the line (in order): {missing!r}")
+        if case.get("no-" + stream) and text:
+            problems.append(f"std{stream} should be empty")
+    present = {squeeze(line) for line in out.splitlines()}
+    for unwanted in case["not-out"]:
+        if squeeze(substitute(unwanted, substitutions)) in present:
+            problems.append(f"stdout holds the line {unwanted!r}")
+    if "Traceback" in err or "terminate called" in err:
+        problems.append("stderr shows a crash")
+    if problems:
+        print(f"FAIL {case['name']} (line {case['line']}): qvfm {' '.join(args)}")
+        for problem in problems:
+            print("    " + problem)
+        print("  --- stdout ---\n" + out + "  --- stderr ---\n" + err)
+    return not problems
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--qvfm", required=True)
+    parser.add_argument("--cases", required=True)
+    parser.add_argument("--fixtures", required=True)
+    parser.add_argument("--version", required=True)
+    options = parser.parse_args()
+    cases = parse_cases(options.cases)
+    with tempfile.TemporaryDirectory() as scratch:
+        substitutions = generated_inputs(scratch)
+        substitutions["version"] = options.version
+        results = [run_case(case, options.qvfm, options.fixtures, substitutions)
+                   for case in cases]
+    passed = sum(results)
+    print(f"{passed} passed, {len(results) - passed} failed")
+    return 0 if all(results) and results else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
