@@ -14,11 +14,11 @@ namespace {
 // `text` compressed with zlib; window bits -15 give raw DEFLATE, 31 gzip.
 // Without `finish` the stream stops after a sync flush, before a final block.
 std::vector<unsigned char> Compress(const std::string& text, int windowBits,
-                                    bool finish = true) {
+                                    bool finish = true,
+                                    int strategy = Z_DEFAULT_STRATEGY) {
   z_stream stream{};
-  EXPECT_EQ(
-      deflateInit2(&stream, 6, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY),
-      Z_OK);
+  EXPECT_EQ(deflateInit2(&stream, 6, Z_DEFLATED, windowBits, 8, strategy),
+            Z_OK);
   std::vector<unsigned char> out(deflateBound(&stream, text.size()) + 64);
   stream.next_in =
       reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));  // NOLINT
@@ -69,6 +69,32 @@ TEST(InflateTest, DecodesCompleteStreamsOfAnyLength) {
   }
   const std::string zeros(3 * kInflateStep, '\0');  // highly compressible
   EXPECT_EQ(Inflate(Compress(zeros, -15)), zeros);
+}
+
+TEST(InflateTest, StreamsEndingInTheirLastBitsDecode) {
+  // With fixed codes the end-of-block code is seven bits and often sits in
+  // the last byte, with fewer bits after it than a table lookup takes. Bytes
+  // of both code lengths (8 and 9 bits) move the end to every bit position.
+  for (std::size_t size = 1; size < 200; ++size) {
+    std::string text = Text(size);
+    for (std::size_t i = 0; i < size; i += 3)
+      text[i] = static_cast<char>(0xF0 + i % 7);
+    EXPECT_EQ(Inflate(Compress(text, -15, true, Z_FIXED)), text) << size;
+  }
+}
+
+TEST(InflateTest, EveryCutOfAStreamIsRejected) {
+  // Zero padding must never complete a cut stream: the fixed end-of-block
+  // code is all zero bits.
+  for (const int strategy : {Z_FIXED, Z_DEFAULT_STRATEGY}) {
+    const std::vector<unsigned char> whole =
+        Compress(Text(300), -15, true, strategy);
+    for (std::size_t cut = 1; cut < whole.size(); ++cut) {
+      SCOPED_TRACE(cut);
+      ExpectUndecodable(
+          {whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)});
+    }
+  }
 }
 
 TEST(InflateTest, EmptyInputDecodesToNothing) {
