@@ -216,8 +216,10 @@ QVFM_EXPORT int InitFeatureManager(std::istream& runtimeDocument,
                                    const std::string& unused);
 
 // As above, with the runtime document read from the file at `path`; an empty
-// path means no runtime document. A file that cannot be opened or read (also
-// a directory) gives kStatusDocumentError.
+// path means no runtime document. A path that is not a regular file (a
+// directory, a FIFO, a device) or a file that cannot be opened or read gives
+// kStatusDocumentError; the path is never waited on. Pass a pipe's content
+// through the stream overload instead.
 QVFM_EXPORT int InitFeatureManager(const std::string& path,
                                    const std::string& platform,
                                    const std::string& unused);

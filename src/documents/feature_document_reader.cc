@@ -1,6 +1,7 @@
 // Reading a feature document from a stream or a file into a tree, and from
 // there into the manager's maps.
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <ios>
 #include <iterator>
@@ -87,6 +88,13 @@ void FeatureManagerImpl::ReadFeatureDocument(std::istream& stream,
 
 void FeatureManagerImpl::ReadFeatureDocumentFile(const std::string& path,
                                                  FeatureStageMap& target) {
+  // Only a regular file is a document: opening a FIFO would wait for a
+  // writer that may never come, and a directory or device has no document.
+  std::error_code statError;
+  const auto type = std::filesystem::status(path, statError).type();
+  if (!statError && type != std::filesystem::file_type::regular) {
+    throw xml::xml_parser_error("not a regular file", path, 0);
+  }
   boost::property_tree::ptree tree;
   {
     std::ifstream file(path);
