@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer harnesses with the fuzz preset and runs each fuzzer
+# from a copy of its seed corpus (plus its regression inputs and the built-in
+# document) for FUZZ_SECONDS seconds, with the feature-document dictionary.
+# Fails when any fuzzer reports a crash, a leak, a sanitizer finding, a
+# broken harness check or a timeout; the inputs are kept under
+# <build>/fuzz-artifacts.
+#
+# Usage: fuzz/ci.sh            from the repository root (or anywhere)
+# Environment:
+#   FUZZ_SECONDS     run time of each fuzzer (default 60)
+#   FUZZ_BUILD_DIR   build directory (default build/fuzz, the preset's)
+#   FUZZ_JOBS        parallel build jobs (default: all cores)
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+seconds="${FUZZ_SECONDS:-60}"
+build="${FUZZ_BUILD_DIR:-$root/build/fuzz}"
+jobs="${FUZZ_JOBS:-$(nproc)}"
+
+cmake --preset fuzz -B "$build" >/dev/null
+cmake --build "$build" -j "$jobs"
+
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=1:malloc_context_size=10"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+artifacts="$build/fuzz-artifacts"
+rm -rf "$artifacts"
+mkdir -p "$artifacts"
+
+# The seed corpus of one fuzzer, copied so that libFuzzer may add to it.
+seed() {
+  local name="$1" corpus="$work/$1"
+  mkdir -p "$corpus"
+  cp "fuzz/corpus/$name"/* "$corpus"/
+  find "fuzz/regressions/$name" -type f ! -name '*.md' -exec cp {} "$corpus"/ \;
+  case "$name" in
+    documents) cp data/builtin_features.xml "$corpus/builtin_features.xml" ;;
+    decoder)
+      # The built-in document as the library carries it: raw DEFLATE.
+      python3 - data/builtin_features.xml "$corpus/builtin_features.deflate" <<'PY'
+import sys, zlib
+data = open(sys.argv[1], 'rb').read()
+packer = zlib.compressobj(9, zlib.DEFLATED, -15, 9)
+open(sys.argv[2], 'wb').write(packer.compress(data) + packer.flush())
+PY
+      ;;
+  esac
+  echo "$corpus"
+}
+
+failed=()
+for name in documents decoder operations; do
+  corpus="$(seed "$name")"
+  log="$artifacts/$name.log"
+  echo "== qvfm_fuzz_$name: ${seconds}s from $(ls "$corpus" | wc -l) seeds"
+  if "$build/fuzz/qvfm_fuzz_$name" "$corpus" \
+      -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
+      -dict=fuzz/feature_document.dict \
+      -artifact_prefix="$artifacts/$name-" -print_final_stats=1 \
+      >"$log" 2>&1; then
+    grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -1 || true
+    grep -E 'stat::number_of_executed_units' "$log" || true
+  else
+    echo "qvfm_fuzz_$name FAILED; its log:"
+    tail -n 60 "$log"
+    failed+=("$name")
+  fi
+done
+
+if ((${#failed[@]})); then
+  echo "fuzzers with findings: ${failed[*]} (inputs in $artifacts)"
+  exit 1
+fi
+echo "fuzzers: no findings"

@@ -1,0 +1,28 @@
+// The fuzz harnesses. Each takes one input of arbitrary bytes, drives the
+// library with it and checks the library's promises (see harness_check.h).
+// The libFuzzer entry point (fuzz_entry.cc) calls one of them; the
+// regression test in tests/reliability replays checked-in inputs through all
+// of them in ordinary builds.
+#ifndef QVFM_FUZZ_HARNESSES_H_
+#define QVFM_FUZZ_HARNESSES_H_
+
+#include <cstddef>
+#include <cstdint>
+
+namespace qv::fuzz {
+
+// The bytes as a runtime document through the stream overload of
+// InitFeatureManager; then every name GetAllFeatureNames lists is queried.
+void RunDocumentInput(const std::uint8_t* data, std::size_t size);
+
+// The bytes through the raw-DEFLATE decoder, compared with zlib; what decodes
+// is read the way the built-in document is read.
+void RunDecoderInput(const std::uint8_t* data, std::size_t size);
+
+// The bytes as a program of operations on the library, checking that answers
+// stay stable as promised while overrides are pushed.
+void RunOperationsInput(const std::uint8_t* data, std::size_t size);
+
+}  // namespace qv::fuzz
+
+#endif  // QVFM_FUZZ_HARNESSES_H_

@@ -1,0 +1,126 @@
+#include "allocation_failure.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace qv::testing {
+
+namespace {
+
+std::atomic<long> g_live{0};
+// Allocations left until the failing one; 0 while disarmed.
+thread_local std::size_t t_countdown = 0;
+thread_local bool t_failed = false;
+
+// True when this allocation is the armed one.
+bool ShouldFail() {
+  if (t_countdown == 0) return false;
+  if (--t_countdown != 0) return false;
+  t_failed = true;
+  return true;
+}
+
+void* Allocate(std::size_t size, std::size_t alignment) {
+  if (ShouldFail()) return nullptr;
+  if (size == 0) size = 1;
+  void* block = nullptr;
+  if (alignment <= alignof(std::max_align_t)) {
+    block = std::malloc(size);
+  } else {
+    // aligned_alloc wants a multiple of the alignment.
+    block = std::aligned_alloc(alignment,
+                               (size + alignment - 1) / alignment * alignment);
+  }
+  if (block != nullptr) g_live.fetch_add(1, std::memory_order_relaxed);
+  return block;
+}
+
+void* AllocateOrThrow(std::size_t size, std::size_t alignment) {
+  void* block = Allocate(size, alignment);
+  if (block == nullptr) throw std::bad_alloc();
+  return block;
+}
+
+void Release(void* block) noexcept {
+  if (block == nullptr) return;
+  g_live.fetch_sub(1, std::memory_order_relaxed);
+  std::free(block);
+}
+
+constexpr std::size_t kDefault = alignof(std::max_align_t);
+
+}  // namespace
+
+void FailAllocationAt(std::size_t n) {
+  t_failed = false;
+  t_countdown = n;
+}
+
+bool DisarmAllocationFailure() {
+  t_countdown = 0;
+  return t_failed;
+}
+
+long LiveAllocations() { return g_live.load(std::memory_order_relaxed); }
+
+}  // namespace qv::testing
+
+using qv::testing::Allocate;
+using qv::testing::AllocateOrThrow;
+using qv::testing::kDefault;
+using qv::testing::Release;
+
+void* operator new(std::size_t size) { return AllocateOrThrow(size, kDefault); }
+void* operator new[](std::size_t size) {
+  return AllocateOrThrow(size, kDefault);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return Allocate(size, kDefault);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return Allocate(size, kDefault);
+}
+void* operator new(std::size_t size, std::align_val_t alignment) {
+  return AllocateOrThrow(size, static_cast<std::size_t>(alignment));
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+  return AllocateOrThrow(size, static_cast<std::size_t>(alignment));
+}
+void* operator new(std::size_t size, std::align_val_t alignment,
+                   const std::nothrow_t&) noexcept {
+  return Allocate(size, static_cast<std::size_t>(alignment));
+}
+void* operator new[](std::size_t size, std::align_val_t alignment,
+                     const std::nothrow_t&) noexcept {
+  return Allocate(size, static_cast<std::size_t>(alignment));
+}
+
+void operator delete(void* block) noexcept { Release(block); }
+void operator delete[](void* block) noexcept { Release(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+  Release(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept {
+  Release(block);
+}
+void operator delete(void* block, std::size_t) noexcept { Release(block); }
+void operator delete[](void* block, std::size_t) noexcept { Release(block); }
+void operator delete(void* block, std::align_val_t) noexcept { Release(block); }
+void operator delete[](void* block, std::align_val_t) noexcept {
+  Release(block);
+}
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
+  Release(block);
+}
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
+  Release(block);
+}
+void operator delete(void* block, std::align_val_t,
+                     const std::nothrow_t&) noexcept {
+  Release(block);
+}
+void operator delete[](void* block, std::align_val_t,
+                       const std::nothrow_t&) noexcept {
+  Release(block);
+}
