@@ -34,8 +34,14 @@ std::string TakeStreamContent(std::istream& stream,
   stream.unsetf(std::ios::skipws);
   std::string content;
   try {
-    content.assign(std::istreambuf_iterator<char>(stream.rdbuf()),
-                   std::istreambuf_iterator<char>());
+    // In blocks rather than a character at a time; a buffer may return a
+    // short block before its end, so only an empty one ends the loop.
+    char chunk[16384];
+    for (;;) {
+      const std::streamsize got = stream.rdbuf()->sgetn(chunk, sizeof chunk);
+      if (got <= 0) break;
+      content.append(chunk, static_cast<std::size_t>(got));
+    }
   } catch (const std::ios_base::failure&) {
     throw xml::xml_parser_error("read error", fileName, 0);
   }
@@ -44,7 +50,7 @@ std::string TakeStreamContent(std::istream& stream,
 }
 
 // Refuses a text that nests deeper than the parser can safely recurse.
-void CheckDepth(const std::string& content, const std::string& fileName) {
+void CheckDepth(std::string_view content, const std::string& fileName) {
   const detail::DepthViolation violation =
       detail::FindDepthViolation(content, kMaxDocumentDepth);
   if (!violation.found) return;
@@ -61,9 +67,8 @@ void CheckDepth(const std::string& content, const std::string& fileName) {
 
 // Parses the whole text before anything is walked, so a document that fails
 // to parse writes nothing.
-boost::property_tree::ptree ParseDocument(std::istream& stream,
-                                          const std::string& fileName) {
-  const std::string content = TakeStreamContent(stream, fileName);
+boost::property_tree::ptree ParseText(std::string_view content,
+                                      const std::string& fileName) {
   CheckDepth(content, fileName);
   detail::MemoryBufferStream buffer(content.data(),
                                     content.data() + content.size());
@@ -76,6 +81,19 @@ boost::property_tree::ptree ParseDocument(std::istream& stream,
     throw xml::xml_parser_error(error.message(), fileName, error.line());
   }
   return tree;
+}
+
+// A document already in memory (the built-in one) is parsed in place; any
+// other stream is read out first.
+boost::property_tree::ptree ParseDocument(std::istream& stream,
+                                          const std::string& fileName) {
+  if (auto* memory =
+          dynamic_cast<detail::MemoryBufferStream*>(stream.rdbuf())) {
+    stream.unsetf(std::ios::skipws);
+    return ParseText(memory->TakeRest(), fileName);
+  }
+  const std::string content = TakeStreamContent(stream, fileName);
+  return ParseText(content, fileName);
 }
 
 }  // namespace

@@ -15,12 +15,19 @@ namespace {
 
 using PropertyTree = boost::property_tree::ptree;
 
-// The first child with `key`, or a shared empty tree. The empty tree is
-// created once, thread-safely, and never changed.
-const PropertyTree& ChildOrEmpty(const PropertyTree& node, const char* key) {
+// The first child with `key`, or a shared empty tree: what get_child() with
+// a default gives for a single-key path, without building and parsing a
+// path. The empty tree is created once, thread-safely, and never changed.
+const PropertyTree& ChildOrEmpty(const PropertyTree& node,
+                                 const std::string& key) {
   static const PropertyTree* const kEmpty = new PropertyTree();
-  return node.get_child(PropertyTree::path_type(key, '.'), *kEmpty);
+  const auto it = node.find(key);
+  return it == node.not_found() ? *kEmpty : it->second;
 }
+
+const std::string kFeaturesKey = "Features";
+const std::string kAttributesKey = "<xmlattr>";
+const std::string kPropertiesKey = "Properties";
 
 }  // namespace
 
@@ -30,7 +37,7 @@ void FeatureManagerImpl::WalkFeatureList(const PropertyTree& element,
                                          FeatureStageMap& target) {
   // Only the first "Features" child counts; for the document's root node it
   // is the root element.
-  for (const auto& child : ChildOrEmpty(element, "Features")) {
+  for (const auto& child : ChildOrEmpty(element, kFeaturesKey)) {
     if (child.first == "Feature") {
       ReadFeatureElement(child.second, parentPath, parentAccepted, target);
     }
@@ -41,56 +48,62 @@ void FeatureManagerImpl::ReadFeatureElement(const PropertyTree& element,
                                             const std::string& parentPath,
                                             bool parentAccepted,
                                             FeatureStageMap& target) {
-  const PropertyTree& attributes = ChildOrEmpty(element, "<xmlattr>");
+  const PropertyTree& attributes = ChildOrEmpty(element, kAttributesKey);
   if (attributes.empty()) return;
-  std::string name;
-  std::string stageText;
+  // The values stay in the tree; only the path is built.
+  static const std::string kNoText;
+  const std::string* name = &kNoText;
+  const std::string* stageText = &kNoText;
+  const std::string* mark = &kNoText;
   bool configPassed = true;
   bool platformPassed = true;
-  std::string mark;
   // In document order: a repeated attribute's last occurrence counts.
   for (const auto& attribute : attributes) {
     const std::string& key = attribute.first;
     const std::string& value = attribute.second.data();
     if (key == "name") {
-      name = value;
+      name = &value;
     } else if (key == "enabled") {
-      stageText = value;
+      stageText = &value;
     } else if (key == "config") {
       configPassed = value == "release";
     } else if (key == "platform") {
       platformPassed = IsPlatformListAccepted(value);
     } else if (key == "configurableInRelease") {
-      mark = value;
+      mark = &value;
     }
   }
   // A nameless feature is dropped with everything inside it.
-  if (name.empty()) return;
+  if (name->empty()) return;
   const bool accepted = configPassed && platformPassed && parentAccepted;
-  const FeaturePath path = parentPath + name;
-  // Any non-empty mark, "0" included, and whatever the filters say.
-  if (!mark.empty()) m_configurableInRelease.insert(path);
   // The first definition of a path wins; a rejected feature is recorded
-  // Disabled rather than left out.
-  if (target.find(path) == target.end()) {
-    target.emplace(path, accepted ? QVFeatureEnableStage(stageText)
-                                  : QVFeatureEnableStage(false));
-  }
+  // Disabled rather than left out. try_emplace leaves the path alone when
+  // the map holds it already, and either way the node's key is the path.
+  const FeaturePath& path =
+      target
+          .try_emplace(parentPath + *name,
+                       accepted ? QVFeatureEnableStage(*stageText)
+                                : QVFeatureEnableStage(false))
+          .first->first;
+  // Any non-empty mark, "0" included, and whatever the filters say.
+  if (!mark->empty()) m_configurableInRelease.insert(path);
   ReadFeatureProperties(element, path);
   // Nested features inherit the acceptance, not the stage.
-  WalkFeatureList(element, path + "/", accepted, target);
+  if (element.find(kFeaturesKey) != element.not_found()) {
+    WalkFeatureList(element, path + "/", accepted, target);
+  }
 }
 
 void FeatureManagerImpl::ReadFeatureProperties(const PropertyTree& element,
                                                const FeaturePath& path) {
-  for (const auto& child : ChildOrEmpty(element, "Properties")) {
+  for (const auto& child : ChildOrEmpty(element, kPropertiesKey)) {
     if (child.first == "Property") ReadFeatureProperty(child.second, path);
   }
 }
 
 void FeatureManagerImpl::ReadFeatureProperty(const PropertyTree& element,
                                              const FeaturePath& path) {
-  const PropertyTree& attributes = ChildOrEmpty(element, "<xmlattr>");
+  const PropertyTree& attributes = ChildOrEmpty(element, kAttributesKey);
   if (attributes.empty()) return;
   std::string name;
   std::string value;

@@ -2,7 +2,9 @@
 #ifndef QVFM_DOCUMENTS_MEMORY_BUFFER_STREAM_H_
 #define QVFM_DOCUMENTS_MEMORY_BUFFER_STREAM_H_
 
+#include <cstddef>
 #include <streambuf>
+#include <string_view>
 
 namespace qv::detail {
 
@@ -18,6 +20,15 @@ struct MemoryBufferStream : std::basic_streambuf<char> {
              end));  // NOLINT(cppcoreguidelines-pro-type-const-cast)
   }
   ~MemoryBufferStream() override = default;
+
+  // The bytes not read yet, which count as read afterwards: lets a reader
+  // use them in place instead of copying them out through the stream.
+  std::string_view TakeRest() {
+    const std::string_view rest(gptr(),
+                                static_cast<std::size_t>(egptr() - gptr()));
+    setg(eback(), egptr(), egptr());
+    return rest;
+  }
 };
 
 }  // namespace qv::detail

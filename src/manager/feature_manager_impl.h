@@ -116,8 +116,6 @@ class FeatureManagerImpl final : public IFeatureManager {
   // `recorded` tells whether tracking was on.
   std::optional<bool> RecordAndFindOverride(const std::string& name,
                                             bool& recorded);
-  // The override of `name` for GetFeatureStage(), under the same lock rule.
-  std::optional<bool> FindOverride(const std::string& name);
 
   template <class Observer>
   bool LookupRuntimeFeature(const std::string& name, bool& answer,

@@ -40,6 +40,21 @@ void ForEachToken(std::string_view text, const char* delimiters, Fn&& fn) {
 void SplitTokens(std::string_view text, const char* delimiters,
                  std::vector<std::string_view>& out);
 
+// Calls fn(std::string_view component) for each maximal run of characters
+// other than '/' in `name`, in order: exactly the tokens of
+// ForEachToken(name, "/", fn), found with a plain scan because every query
+// splits its name.
+template <class Fn>
+void ForEachPathComponent(std::string_view name, Fn&& fn) {
+  std::size_t start = 0;
+  while (start < name.size()) {
+    std::size_t end = name.find('/', start);
+    if (end == std::string_view::npos) end = name.size();
+    if (end > start) fn(name.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
 // Joins the components of an odd name (one with a leading or doubled "/")
 // without a heap allocation for names of up to kInlineSize characters.
 class AncestorBuffer {
@@ -70,7 +85,7 @@ void ForEachAncestorPath(std::string_view name, Fn&& fn) {
   std::string_view previous;  // the last component seen
   std::size_t expected_start = 0;
   bool keep_going = true;
-  ForEachToken(name, "/", [&](std::string_view component) {
+  ForEachPathComponent(name, [&](std::string_view component) {
     if (!keep_going) return;
     const std::size_t start =
         static_cast<std::size_t>(component.data() - name.data());

@@ -77,6 +77,19 @@ TEST(FeaturePathTest, LongOddNamesAreJoinedCorrectly) {
   EXPECT_EQ(ancestors.back() + "/c299", plain);
 }
 
+TEST(FeaturePathTest, PathComponentsAreTheSlashTokens) {
+  for (const std::string_view name : std::vector<std::string_view>{
+           "A/B/C", "", "/", "///", "/A//B/", "A", "AB//", "//A/B//C//",
+           std::string_view("a\0/b", 4)}) {
+    std::vector<std::string_view> components;
+    ForEachPathComponent(name,
+                         [&](std::string_view c) { components.push_back(c); });
+    std::vector<std::string_view> tokens;
+    SplitTokens(name, "/", tokens);
+    EXPECT_EQ(components, tokens) << name;
+  }
+}
+
 TEST(FeaturePathTest, WalkStopsWhenAsked) {
   int calls = 0;
   ForEachAncestorPath("A/B/C/D", [&](std::string_view) { return ++calls < 2; });

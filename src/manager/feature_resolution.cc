@@ -27,32 +27,48 @@ std::optional<bool> FeatureManagerImpl::RecordAndFindOverride(
   return it->second;
 }
 
-std::optional<bool> FeatureManagerImpl::FindOverride(const std::string& name) {
-  std::unique_lock<std::mutex> lock(m_featureLock, std::defer_lock);
-  if (m_trackFeatureQueries.load(std::memory_order_acquire)) lock.lock();
-  const auto it = m_overrideFeatures.find(name);
-  if (it == m_overrideFeatures.end()) return std::nullopt;
-  return it->second;
-}
-
 bool FeatureManagerImpl::IsFeatureEnabled(const std::string& name) {
   detail::NoResolutionObserver observer;
   return ResolveFeature(name, observer);
 }
 
+namespace {
+
+// Keeps what the resolution already found out about the two sources the
+// stage depends on, so that GetFeatureStage() searches neither again: the
+// override verdict cannot change afterwards (the name is recorded, or the
+// override map is final), and the runtime entry was found when the runtime
+// lookup ran.
+struct StageObserver : detail::NoResolutionObserver {
+  void OnOverride(bool found, bool /*value*/) { overridden = found; }
+  void OnEntry(detail::DocumentMap map, const QVFeatureEnableStage* stage) {
+    if (map != detail::DocumentMap::kRuntime) return;
+    runtimeSearched = true;
+    runtimeEntry = stage;
+  }
+
+  bool overridden = false;
+  bool runtimeSearched = false;
+  const QVFeatureEnableStage* runtimeEntry = nullptr;
+};
+
+}  // namespace
+
 QVFeatureEnableStage::LifeCycleStage FeatureManagerImpl::GetFeatureStage(
     const std::string& name) {
-  // Through the interface, so the name is recorded as for a direct query.
-  IFeatureManager& self = *this;
-  if (!self.IsFeatureEnabled(name)) return QVFeatureEnableStage::Disabled;
+  StageObserver seen;
+  if (!ResolveFeature(name, seen)) return QVFeatureEnableStage::Disabled;
   // The runtime stage answers also for names not configurable in release;
   // the built-in stages are never consulted here.
-  const auto runtime = m_runtimeFeatures.find(name);
-  if (runtime != m_runtimeFeatures.end()) return runtime->second.getStage();
-  if (const std::optional<bool> overridden = FindOverride(name)) {
-    return QVFeatureEnableStage(*overridden).getStage();
+  const QVFeatureEnableStage* runtime = seen.runtimeEntry;
+  if (!seen.runtimeSearched) {
+    const auto it = m_runtimeFeatures.find(name);
+    if (it != m_runtimeFeatures.end()) runtime = &it->second;
   }
-  return QVFeatureEnableStage::Disabled;
+  if (runtime != nullptr) return runtime->getStage();
+  // Enabled and not in the runtime map: an override of true decided.
+  return seen.overridden ? QVFeatureEnableStage::Release
+                         : QVFeatureEnableStage::Disabled;
 }
 
 void FeatureManagerImpl::GetFeatureProperties(

@@ -4,6 +4,7 @@
 // that was already asked for, so no push changes an answer handed out. The
 // first push in a state other than LocalRead ends tracking for its kind;
 // from then on its override map never changes and readers take no lock.
+#include <iterator>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -20,8 +21,13 @@ namespace {
 template <class Map>
 void DropStaleOverrides(Map& current, const Map& pushed,
                         const std::unordered_set<std::string>& queried) {
+  // Both maps are in key order: one pass over both finds what is still
+  // pushed.
+  auto next = pushed.begin();
   for (auto it = current.begin(); it != current.end();) {
-    if (pushed.count(it->first) == 0 && queried.count(it->first) == 0) {
+    while (next != pushed.end() && next->first < it->first) ++next;
+    const bool stillPushed = next != pushed.end() && next->first == it->first;
+    if (!stillPushed && queried.count(it->first) == 0) {
       it = current.erase(it);
     } else {
       ++it;
@@ -29,13 +35,22 @@ void DropStaleOverrides(Map& current, const Map& pushed,
   }
 }
 
-// Sets the override of every pushed name that was not asked for.
+// Sets the override of every pushed name that was not asked for. Both maps
+// are in key order, so the search for each entry starts where the previous
+// one ended: one pass over both instead of a search from the root per entry.
 template <class Map>
 void MergeUnqueriedOverrides(Map& current, const Map& pushed,
                              const std::unordered_set<std::string>& queried) {
+  auto position = current.begin();
   for (const auto& entry : pushed) {
-    if (queried.count(entry.first) == 0) {
-      current.insert_or_assign(entry.first, entry.second);
+    if (queried.count(entry.first) != 0) continue;
+    while (position != current.end() && position->first < entry.first)
+      ++position;
+    if (position != current.end() && position->first == entry.first) {
+      position->second = entry.second;
+    } else {
+      position =
+          std::next(current.emplace_hint(position, entry.first, entry.second));
     }
   }
 }
