@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# CI's run of the benchmark suite: every benchmark once, briefly, so that
+# neither the suite nor bench/report can rot. Judges no timing: a shared CI
+# machine gives no figures worth comparing (docs/performance.md has those).
+#
+# Builds the benchmark target of the release preset (a no-op when it is up to
+# date), runs it with a tiny minimum time and a single iteration per push,
+# and has bench/report check that every benchmark of the suite produced a
+# result.
+#
+# Usage: bench/ci.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=build/release
+cmake --preset release >/dev/null
+cmake --build --preset release --target qvfm_benchmarks
+
+results=$build/bench/ci-benchmarks.json
+QVFM_BENCH_QUICK=1 "$build/bench/qvfm_benchmarks" \
+  --benchmark_min_time=0.001 \
+  --benchmark_out="$results" --benchmark_out_format=json >/dev/null
+python3 bench/report --no-judge --require-all "$results"
