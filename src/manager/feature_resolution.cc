@@ -7,21 +7,19 @@ namespace qv {
 
 std::optional<bool> FeatureManagerImpl::RecordAndFindOverride(
     const std::string& name, bool& recorded) {
+  // Once tracking has ended the override map never changes again and is
+  // read without the lock.
+  std::unique_lock<std::mutex> lock(m_featureLock, std::defer_lock);
   recorded = false;
   if (m_trackFeatureQueries.load(std::memory_order_acquire)) {
-    const std::lock_guard<std::mutex> lock(m_featureLock);
-    // The flag may have been cleared while this thread waited; recording then
-    // is harmless (the set was emptied and nobody reads it again) but the
-    // flag is rechecked so nothing is left behind.
+    lock.lock();
+    // Rechecked under the lock: a push may have ended tracking meanwhile, and
+    // then the emptied set must stay empty.
     recorded = m_trackFeatureQueries.load(std::memory_order_relaxed);
     if (recorded && m_queriedFeatures.find(name) == m_queriedFeatures.end()) {
       m_queriedFeatures.insert(name);
     }
-    const auto it = m_overrideFeatures.find(name);
-    if (it == m_overrideFeatures.end()) return std::nullopt;
-    return it->second;
   }
-  // Tracking has ended: the override map never changes again.
   const auto it = m_overrideFeatures.find(name);
   if (it == m_overrideFeatures.end()) return std::nullopt;
   return it->second;
