@@ -13,6 +13,8 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <boost/iostreams/device/array.hpp>
+#include <boost/iostreams/stream.hpp>
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 
@@ -20,7 +22,6 @@
 #include "bench_documents.h"
 #include "documents/builtin_document.h"
 #include "documents/inflate.h"
-#include "documents/memory_buffer_stream.h"
 #include "qv/feature_manager.h"
 
 namespace qv::bench {
@@ -57,8 +58,8 @@ void ReadXml(std::istream& stream) {
 void InflateAndReadBuiltin() {
   const std::vector<char> bytes = detail::InflateRawDeflate(
       detail::kBuiltinFeatureDocument, detail::kBuiltinFeatureDocumentSize);
-  detail::MemoryBufferStream buffer(bytes.data(), bytes.data() + bytes.size());
-  std::istream stream(&buffer);
+  boost::iostreams::stream<boost::iostreams::array_source> stream(
+      bytes.data(), bytes.size());
   ReadXml(stream);
 }
 

@@ -3,17 +3,18 @@
 // it decodes to zlib's bytes, and whatever the decoder accepts (it may also
 // hand on a stream cut short) decodes to a prefix of what zlib produced.
 // What decodes is then read the way the built-in document is: in place,
-// through MemoryBufferStream, by the feature document reader.
+// as the built-in document, by the feature document reader.
 #include <zlib.h>
 
 #include <algorithm>
-#include <istream>
+#include <sstream>
+#include <string>
 #include <optional>
 #include <stdexcept>
 #include <vector>
 
+#include "documents/builtin_document.h"
 #include "documents/inflate.h"
-#include "documents/memory_buffer_stream.h"
 #include "harness_check.h"
 #include "harnesses.h"
 #include "qv/feature_manager.h"
@@ -69,11 +70,11 @@ std::optional<std::vector<char>> InflateWithLibrary(const std::uint8_t* data,
 }
 
 void ReadAsBuiltinDocument(const std::vector<char>& decoded) {
-  detail::MemoryBufferStream buffer(decoded.data(),
-                                    decoded.data() + decoded.size());
-  std::istream stream(&buffer);
+  const detail::ScopedBuiltinDocument builtin(
+      std::string(decoded.begin(), decoded.end()));
+  std::istringstream noRuntimeDocument;
   DeinitFeatureManager();
-  const int status = InitFeatureManager(stream, "mac", "");
+  const int status = InitFeatureManager(noRuntimeDocument, "mac", "");
   QVFM_FUZZ_CHECK(status == kStatusSuccess || status == kStatusDocumentError);
   QVFM_FUZZ_CHECK(IsFeatureManagerInitialized() == (status == kStatusSuccess));
   DeinitFeatureManager();

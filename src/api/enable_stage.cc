@@ -1,6 +1,9 @@
 // QVFeatureEnableStage and the out-of-line members of IFeatureManager.
+#include <algorithm>
+#include <iterator>
 #include <string>
 
+#include "documents/vocabulary.h"
 #include "qv/feature_manager.h"
 
 namespace qv {
@@ -8,9 +11,16 @@ namespace qv {
 namespace {
 
 QVFeatureEnableStage::LifeCycleStage StageFromText(const std::string& text) {
-  if (text == "1" || text == "release") return QVFeatureEnableStage::Release;
-  if (text == "internal") return QVFeatureEnableStage::Internal;
-  if (text == "publicbeta") return QVFeatureEnableStage::PublicBeta;
+  namespace words = vocabulary;
+  if (std::find(std::begin(words::kReleaseStageTexts),
+                std::end(words::kReleaseStageTexts),
+                text) != std::end(words::kReleaseStageTexts)) {
+    return QVFeatureEnableStage::Release;
+  }
+  if (text == words::kInternalStageText) return QVFeatureEnableStage::Internal;
+  if (text == words::kPublicBetaStageText) {
+    return QVFeatureEnableStage::PublicBeta;
+  }
   return QVFeatureEnableStage::Disabled;
 }
 

@@ -1,21 +1,20 @@
-// Reading a feature document from a stream or a file into a tree, and from
-// there into the manager's maps.
+#include "documents/feature_document_reader.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <ios>
-#include <iterator>
 #include <locale>
-#include <string>
 
+#include <boost/iostreams/device/array.hpp>
+#include <boost/iostreams/stream.hpp>
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 
 #include "documents/document_depth.h"
-#include "documents/memory_buffer_stream.h"
-#include "manager/feature_manager_impl.h"
+#include "documents/feature_document_walk.h"
 
-namespace qv {
+namespace qv::detail {
 
 namespace {
 
@@ -26,9 +25,7 @@ constexpr int kReadFlags =
     xml::no_concat_text | xml::no_comments | xml::trim_whitespace;
 
 // Takes everything from the stream's position to its end, the way the XML
-// reader does: through the stream buffer, leaving the state flags alone. A
-// buffer that fails while reading (a directory, an I/O error) is a document
-// error like an unreadable file.
+// reader does: through the stream buffer, leaving the state flags alone.
 std::string TakeStreamContent(std::istream& stream,
                               const std::string& fileName) {
   stream.unsetf(std::ios::skipws);
@@ -51,8 +48,8 @@ std::string TakeStreamContent(std::istream& stream,
 
 // Refuses a text that nests deeper than the parser can safely recurse.
 void CheckDepth(std::string_view content, const std::string& fileName) {
-  const detail::DepthViolation violation =
-      detail::FindDepthViolation(content, kMaxDocumentDepth);
+  const DepthViolation violation =
+      FindDepthViolation(content, kMaxDocumentDepth);
   if (!violation.found) return;
   const auto line =
       1 + std::count(
@@ -65,14 +62,12 @@ void CheckDepth(std::string_view content, const std::string& fileName) {
                               fileName, static_cast<unsigned long>(line));
 }
 
-// Parses the whole text before anything is walked, so a document that fails
-// to parse writes nothing.
 boost::property_tree::ptree ParseText(std::string_view content,
                                       const std::string& fileName) {
   CheckDepth(content, fileName);
-  detail::MemoryBufferStream buffer(content.data(),
-                                    content.data() + content.size());
-  std::istream contentStream(&buffer);
+  // The XML reader takes only a stream; this one reads the bytes in place.
+  boost::iostreams::stream<boost::iostreams::array_source> contentStream(
+      content.data(), content.size());
   boost::property_tree::ptree tree;
   try {
     xml::read_xml(contentStream, tree, kReadFlags);
@@ -83,29 +78,24 @@ boost::property_tree::ptree ParseText(std::string_view content,
   return tree;
 }
 
-// A document already in memory (the built-in one) is parsed in place; any
-// other stream is read out first.
-boost::property_tree::ptree ParseDocument(std::istream& stream,
-                                          const std::string& fileName) {
-  if (auto* memory =
-          dynamic_cast<detail::MemoryBufferStream*>(stream.rdbuf())) {
-    stream.unsetf(std::ios::skipws);
-    return ParseText(memory->TakeRest(), fileName);
-  }
-  const std::string content = TakeStreamContent(stream, fileName);
-  return ParseText(content, fileName);
-}
-
 }  // namespace
 
-void FeatureManagerImpl::ReadFeatureDocument(std::istream& stream,
-                                             FeatureStageMap& target) {
-  const boost::property_tree::ptree tree = ParseDocument(stream, "");
-  WalkFeatureList(tree, "", true, target);
+FeatureDocument ReadFeatureDocument(std::string_view text,
+                                    std::string_view platform,
+                                    const std::string& fileName) {
+  const boost::property_tree::ptree tree = ParseText(text, fileName);
+  FeatureDocument document;
+  WalkFeatureDocument(tree, platform, document);
+  return document;
 }
 
-void FeatureManagerImpl::ReadFeatureDocumentFile(const std::string& path,
-                                                 FeatureStageMap& target) {
+FeatureDocument ReadFeatureDocument(std::istream& stream,
+                                    std::string_view platform) {
+  return ReadFeatureDocument(TakeStreamContent(stream, ""), platform);
+}
+
+FeatureDocument ReadFeatureDocumentFile(const std::string& path,
+                                        std::string_view platform) {
   // Only a regular file is a document: opening a FIFO would wait for a
   // writer that may never come, and a directory or device has no document.
   std::error_code statError;
@@ -113,14 +103,14 @@ void FeatureManagerImpl::ReadFeatureDocumentFile(const std::string& path,
   if (!statError && type != std::filesystem::file_type::regular) {
     throw xml::xml_parser_error("not a regular file", path, 0);
   }
-  boost::property_tree::ptree tree;
+  std::string content;
   {
     std::ifstream file(path);
     if (!file) throw xml::xml_parser_error("cannot open file", path, 0);
     file.imbue(std::locale());
-    tree = ParseDocument(file, path);
-  }  // the file is closed before the walk
-  WalkFeatureList(tree, "", true, target);
+    content = TakeStreamContent(file, path);
+  }  // the file is closed before the document is parsed
+  return ReadFeatureDocument(content, platform, path);
 }
 
-}  // namespace qv
+}  // namespace qv::detail

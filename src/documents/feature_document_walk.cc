@@ -1,15 +1,13 @@
-// The walk that turns a parsed feature document into the manager's maps,
-// with its build-configuration and platform filters.
-#include <locale>
+#include "documents/feature_document_walk.h"
+
 #include <string>
 
-#include <boost/algorithm/string/predicate.hpp>
 #include <boost/property_tree/ptree.hpp>
 
-#include "manager/feature_manager_impl.h"
-#include "manager/feature_path.h"
+#include "documents/platform_filter.h"
+#include "documents/vocabulary.h"
 
-namespace qv {
+namespace qv::detail {
 
 namespace {
 
@@ -25,29 +23,43 @@ const PropertyTree& ChildOrEmpty(const PropertyTree& node,
   return it == node.not_found() ? *kEmpty : it->second;
 }
 
-const std::string kFeaturesKey = "Features";
+// The tree's keys: element names, and the reader's key of the attributes.
+const std::string kFeaturesKey(vocabulary::kFeaturesElement);
+const std::string kPropertiesKey(vocabulary::kPropertiesElement);
 const std::string kAttributesKey = "<xmlattr>";
-const std::string kPropertiesKey = "Properties";
 
-}  // namespace
+// One walk over one tree, writing into one document.
+class Walk {
+ public:
+  Walk(std::string_view platform, FeatureDocument& out)
+      : platform_(platform), out_(out) {}
 
-void FeatureManagerImpl::WalkFeatureList(const PropertyTree& element,
-                                         const std::string& parentPath,
-                                         bool parentAccepted,
-                                         FeatureStageMap& target) {
-  // Only the first "Features" child counts; for the document's root node it
-  // is the root element.
+  // Reads the "Feature" children of the first "Features" child of
+  // `element`; for the document's root node that is the root element.
+  void FeatureList(const PropertyTree& element, const std::string& parentPath,
+                   bool parentAccepted);
+
+ private:
+  void Feature(const PropertyTree& element, const std::string& parentPath,
+               bool parentAccepted);
+  void Properties(const PropertyTree& element, const FeaturePath& path);
+  void Property(const PropertyTree& element, const FeaturePath& path);
+
+  std::string_view platform_;
+  FeatureDocument& out_;
+};
+
+void Walk::FeatureList(const PropertyTree& element,
+                       const std::string& parentPath, bool parentAccepted) {
   for (const auto& child : ChildOrEmpty(element, kFeaturesKey)) {
-    if (child.first == "Feature") {
-      ReadFeatureElement(child.second, parentPath, parentAccepted, target);
+    if (child.first == vocabulary::kFeatureElement) {
+      Feature(child.second, parentPath, parentAccepted);
     }
   }
 }
 
-void FeatureManagerImpl::ReadFeatureElement(const PropertyTree& element,
-                                            const std::string& parentPath,
-                                            bool parentAccepted,
-                                            FeatureStageMap& target) {
+void Walk::Feature(const PropertyTree& element, const std::string& parentPath,
+                   bool parentAccepted) {
   const PropertyTree& attributes = ChildOrEmpty(element, kAttributesKey);
   if (attributes.empty()) return;
   // The values stay in the tree; only the path is built.
@@ -61,15 +73,15 @@ void FeatureManagerImpl::ReadFeatureElement(const PropertyTree& element,
   for (const auto& attribute : attributes) {
     const std::string& key = attribute.first;
     const std::string& value = attribute.second.data();
-    if (key == "name") {
+    if (key == vocabulary::kNameAttribute) {
       name = &value;
-    } else if (key == "enabled") {
+    } else if (key == vocabulary::kEnabledAttribute) {
       stageText = &value;
-    } else if (key == "config") {
-      configPassed = value == "release";
-    } else if (key == "platform") {
-      platformPassed = IsPlatformListAccepted(value);
-    } else if (key == "configurableInRelease") {
+    } else if (key == vocabulary::kConfigAttribute) {
+      configPassed = value == vocabulary::kReleaseConfig;
+    } else if (key == vocabulary::kPlatformAttribute) {
+      platformPassed = IsPlatformListAccepted(value, platform_);
+    } else if (key == vocabulary::kConfigurableAttribute) {
       mark = &value;
     }
   }
@@ -80,66 +92,49 @@ void FeatureManagerImpl::ReadFeatureElement(const PropertyTree& element,
   // Disabled rather than left out. try_emplace leaves the path alone when
   // the map holds it already, and either way the node's key is the path.
   const FeaturePath& path =
-      target
+      out_.stages
           .try_emplace(parentPath + *name,
                        accepted ? QVFeatureEnableStage(*stageText)
                                 : QVFeatureEnableStage(false))
           .first->first;
   // Any non-empty mark, "0" included, and whatever the filters say.
-  if (!mark->empty()) m_configurableInRelease.insert(path);
-  ReadFeatureProperties(element, path);
+  if (!mark->empty()) out_.configurableInRelease.insert(path);
+  Properties(element, path);
   // Nested features inherit the acceptance, not the stage.
   if (element.find(kFeaturesKey) != element.not_found()) {
-    WalkFeatureList(element, path + "/", accepted, target);
+    FeatureList(element, path + "/", accepted);
   }
 }
 
-void FeatureManagerImpl::ReadFeatureProperties(const PropertyTree& element,
-                                               const FeaturePath& path) {
+void Walk::Properties(const PropertyTree& element, const FeaturePath& path) {
   for (const auto& child : ChildOrEmpty(element, kPropertiesKey)) {
-    if (child.first == "Property") ReadFeatureProperty(child.second, path);
+    if (child.first == vocabulary::kPropertyElement) {
+      Property(child.second, path);
+    }
   }
 }
 
-void FeatureManagerImpl::ReadFeatureProperty(const PropertyTree& element,
-                                             const FeaturePath& path) {
+void Walk::Property(const PropertyTree& element, const FeaturePath& path) {
   const PropertyTree& attributes = ChildOrEmpty(element, kAttributesKey);
   if (attributes.empty()) return;
   std::string name;
   std::string value;
   for (const auto& attribute : attributes) {
-    if (attribute.first == "name") {
+    if (attribute.first == vocabulary::kNameAttribute) {
       name = attribute.second.data();
-    } else if (attribute.first == "value") {
+    } else if (attribute.first == vocabulary::kValueAttribute) {
       value = attribute.second.data();
     }
   }
   if (name.empty()) return;
-  m_featureProperties[path].emplace_back(std::move(name), std::move(value));
+  out_.properties[path].emplace_back(std::move(name), std::move(value));
 }
 
-bool FeatureManagerImpl::IsPlatformListAccepted(const std::string& list) const {
-  bool accepted = false;
-  detail::ForEachToken(list, ", ", [&](std::string_view token) {
-    if (!accepted) accepted = MatchesPlatformToken(token);
-  });
-  return accepted;
+}  // namespace
+
+void WalkFeatureDocument(const PropertyTree& root, std::string_view platform,
+                         FeatureDocument& out) {
+  Walk(platform, out).FeatureList(root, "", true);
 }
 
-bool FeatureManagerImpl::MatchesPlatformToken(std::string_view token) const {
-  if (token == "all") return true;
-  if (m_platform.empty()) return false;
-  // The platform name is searched, not compared: "win64" contains win. The
-  // first word found in both decides alone.
-  static constexpr std::string_view kWords[] = {"win", "mac", "web", "ios",
-                                                "linux"};
-  for (const std::string_view word : kWords) {
-    if (m_platform.find(word) != std::string::npos &&
-        token.find(word) != std::string_view::npos) {
-      return boost::algorithm::iequals(token, word, std::locale());
-    }
-  }
-  return false;
-}
-
-}  // namespace qv
+}  // namespace qv::detail

@@ -1,6 +1,12 @@
 // State and construction of the feature manager.
 #include "manager/feature_manager_impl.h"
 
+#include <iterator>
+#include <utility>
+
+#include "documents/builtin_document.h"
+#include "documents/feature_document_reader.h"
+
 namespace qv {
 
 namespace {
@@ -19,30 +25,56 @@ std::unordered_set<std::string> OverrideExceptionNames() {
   };
 }
 
+// An empty, exhausted or failed stream gives end-of-file at a peek(): no
+// runtime document then.
+FeatureDocument ReadRuntimeDocument(std::istream& stream,
+                                    const std::string& platform) {
+  if (stream.peek() == std::istream::traits_type::eof()) return {};
+  return detail::ReadFeatureDocument(stream, platform);
+}
+
+FeatureDocument ReadRuntimeDocumentFile(const std::string& path,
+                                        const std::string& platform) {
+  if (path.empty()) return {};
+  return detail::ReadFeatureDocumentFile(path, platform);
+}
+
 }  // namespace
+
+FeatureManagerImpl::FeatureManagerImpl(FeatureDocument runtime,
+                                       FeatureDocument builtin,
+                                       std::string platform)
+    : m_runtimeFeatures(std::move(runtime.stages)),
+      m_builtinFeatures(std::move(builtin.stages)),
+      m_configurableInRelease(std::move(runtime.configurableInRelease)),
+      m_featureProperties(std::move(runtime.properties)),
+      m_platform(std::move(platform)),
+      m_overrideExceptions(OverrideExceptionNames()) {
+  m_configurableInRelease.merge(builtin.configurableInRelease);
+  for (auto& [path, list] : builtin.properties) {
+    std::vector<FeatureProperty>& merged = m_featureProperties[path];
+    merged.insert(merged.end(), std::make_move_iterator(list.begin()),
+                  std::make_move_iterator(list.end()));
+  }
+}
+
+FeatureManagerImpl::FeatureManagerImpl(FeatureDocument runtime,
+                                       const std::string& platform)
+    : FeatureManagerImpl(std::move(runtime),
+                         detail::LoadCompileTimeFeatureFlags(platform),
+                         platform) {}
 
 FeatureManagerImpl::FeatureManagerImpl(std::istream& runtimeDocument,
                                        const std::string& platform,
                                        const std::string& /*unused*/)
-    : m_platform(platform), m_overrideExceptions(OverrideExceptionNames()) {
-  // peek() returns end-of-file for an empty, exhausted or failed stream: no
-  // runtime document then.
-  if (runtimeDocument.peek() != std::istream::traits_type::eof()) {
-    ReadFeatureDocument(runtimeDocument, m_runtimeFeatures);
-  }
-  LoadCompileTimeFeatureFlags();
-}
+    : FeatureManagerImpl(ReadRuntimeDocument(runtimeDocument, platform),
+                         platform) {}
 
 FeatureManagerImpl::FeatureManagerImpl(const std::string& path,
                                        const std::string& platform,
                                        const std::string& /*unused*/)
-    : m_featureFilePath(path),
-      m_platform(platform),
-      m_overrideExceptions(OverrideExceptionNames()) {
-  if (!m_featureFilePath.empty()) {
-    ReadFeatureDocumentFile(m_featureFilePath, m_runtimeFeatures);
-  }
-  LoadCompileTimeFeatureFlags();
+    : FeatureManagerImpl(ReadRuntimeDocumentFile(path, platform), platform) {
+  m_featureFilePath = path;
 }
 
 FeatureManagerImpl::~FeatureManagerImpl() = default;

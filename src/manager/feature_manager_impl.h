@@ -14,24 +14,13 @@
 #include <unordered_set>
 #include <vector>
 
-#include <boost/property_tree/ptree_fwd.hpp>
-
+#include "documents/feature_document.h"
 #include "manager/feature_path.h"
 #include "manager/resolution_observer.h"
 #include "qv/feature_manager.h"
 
 namespace qv {
 
-// A feature's full name: its parent's path, "/", and its own name.
-using FeaturePath = std::string;
-
-// Document maps search with string views (transparent comparison), so that
-// ancestor paths are looked up without copying them.
-using FeatureStageMap =
-    std::map<FeaturePath, QVFeatureEnableStage, std::less<>>;
-using FeaturePathSet = std::set<FeaturePath, std::less<>>;
-using FeaturePropertyMap =
-    std::map<FeaturePath, std::vector<FeatureProperty>, std::less<>>;
 // The override maps have the types the host pushes, so that a push can take
 // the host's map over whole.
 using FeatureOverrideMap = std::map<std::string, bool>;
@@ -39,10 +28,16 @@ using AttributeOverrideMap = std::map<std::string, std::string>;
 
 class FeatureManagerImpl final : public IFeatureManager {
  public:
+  // A manager over two read documents, both read for `platform`: the
+  // stages of each stay apart, the marks are joined, and a path's properties
+  // are the runtime document's followed by the built-in document's.
+  FeatureManagerImpl(FeatureDocument runtime, FeatureDocument builtin,
+                     std::string platform);
   // Reads the runtime document from `runtimeDocument` unless a peek gives
-  // end-of-file, then the built-in document. Throws the XML reader's
-  // xml_parser_error for a document that cannot be read or parsed,
-  // std::runtime_error for a built-in document that cannot be decoded.
+  // end-of-file, then the built-in document (LoadCompileTimeFeatureFlags).
+  // Throws the XML reader's xml_parser_error for a document that cannot be
+  // read or parsed, std::runtime_error for a built-in document that cannot
+  // be decoded.
   FeatureManagerImpl(std::istream& runtimeDocument, const std::string& platform,
                      const std::string& unused);
   // As above, with the runtime document read from the file at `path` unless
@@ -109,7 +104,9 @@ class FeatureManagerImpl final : public IFeatureManager {
   }
 
  private:
-  using PropertyTree = boost::property_tree::ptree;
+  // The front doors' second step: reads the built-in document after the
+  // runtime one.
+  FeatureManagerImpl(FeatureDocument runtime, const std::string& platform);
 
   // Records `name` while feature tracking is on and searches the override
   // map, as one critical section; without tracking, searches without a lock.
@@ -135,24 +132,6 @@ class FeatureManagerImpl final : public IFeatureManager {
   static bool AncestorsEnabled(const FeatureStageMap& map,
                                detail::DocumentMap which, std::string_view name,
                                Observer& observer);
-
-  // Document reading (documents/).
-  void ReadFeatureDocument(std::istream& stream, FeatureStageMap& target);
-  void ReadFeatureDocumentFile(const std::string& path,
-                               FeatureStageMap& target);
-  void LoadCompileTimeFeatureFlags();
-  void WalkFeatureList(const PropertyTree& element,
-                       const std::string& parentPath, bool parentAccepted,
-                       FeatureStageMap& target);
-  void ReadFeatureElement(const PropertyTree& element,
-                          const std::string& parentPath, bool parentAccepted,
-                          FeatureStageMap& target);
-  void ReadFeatureProperties(const PropertyTree& element,
-                             const FeaturePath& path);
-  void ReadFeatureProperty(const PropertyTree& element,
-                           const FeaturePath& path);
-  bool IsPlatformListAccepted(const std::string& list) const;
-  bool MatchesPlatformToken(std::string_view token) const;
 
   // Attribute lookups share everything but the conversion of the text.
   template <class Convert>

@@ -4,12 +4,6 @@
 
 namespace qv::detail {
 
-void SplitTokens(std::string_view text, const char* delimiters,
-                 std::vector<std::string_view>& out) {
-  ForEachToken(text, delimiters,
-               [&out](std::string_view token) { out.push_back(token); });
-}
-
 void AncestorBuffer::Assign(std::string_view text) {
   size_ = 0;
   on_heap_ = false;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "documents/text_tokens.h"
+
 namespace qv::detail {
 namespace {
 

@@ -2,21 +2,29 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
+#include "documents/text_tokens.h"
+#include "documents/vocabulary.h"
 #include "lint/nearest_name.h"
-#include "manager/feature_path.h"
 #include "qv/feature_manager.h"
 
 namespace qvfm_tool::lint {
 
 namespace {
 
-const std::vector<std::string_view> kPlatformWords = {"win", "mac", "web",
-                                                      "ios", "linux"};
-const std::vector<std::string_view> kStageTexts = {"0", "1", "release",
-                                                   "internal", "publicbeta"};
+namespace words = qv::vocabulary;
+
+const std::vector<std::string_view> kPlatformWords(
+    std::begin(words::kPlatformWords), std::end(words::kPlatformWords));
+// The texts an author may mean: "0" (Disabled, said plainly) and the stage
+// texts that enable.
+const std::vector<std::string_view> kStageTexts = {
+    "0", words::kReleaseStageTexts[0], words::kReleaseStageTexts[1],
+    words::kInternalStageText, words::kPublicBetaStageText};
+
 
 // Built by appending: "literal" + std::string trips a false -Wrestrict in
 // GCC 12 at -O3.
@@ -67,7 +75,7 @@ std::string StageHint(std::string_view text) {
 
 void CheckEnabled(const FeatureCheckContext& context,
                   const pugi::xml_node& element, const std::string& path) {
-  const pugi::xml_attribute enabled = LastAttribute(element, "enabled");
+  const pugi::xml_attribute enabled = LastAttribute(element, words::kEnabledAttribute);
   if (!enabled) {
     context.sink.Add(context.document.Offset(element), "enabled-missing",
                      "feature " + Quoted(path) +
@@ -86,10 +94,10 @@ void CheckEnabled(const FeatureCheckContext& context,
 
 void CheckConfig(const FeatureCheckContext& context,
                  const pugi::xml_node& element, const std::string& path) {
-  const pugi::xml_attribute config = LastAttribute(element, "config");
-  if (!config || std::string_view(config.value()) == "release") return;
+  const pugi::xml_attribute config = LastAttribute(element, words::kConfigAttribute);
+  if (!config || std::string_view(config.value()) == words::kReleaseConfig) return;
   const std::string hint =
-      Lowered(Trimmed(config.value())) == "release"
+      Lowered(Trimmed(config.value())) == words::kReleaseConfig
           ? "; write exactly \"release\""
           : "; only \"release\" passes, or leave the attribute out";
   context.sink.Add(context.document.Offset(config), "config-value",
@@ -103,7 +111,7 @@ void CheckConfigurable(const FeatureCheckContext& context,
                        const pugi::xml_node& element,
                        const std::string& path) {
   const pugi::xml_attribute mark =
-      LastAttribute(element, "configurableInRelease");
+      LastAttribute(element, words::kConfigurableAttribute);
   if (!mark) return;
   const std::string_view value = mark.value();
   if (value == "1") return;
@@ -157,7 +165,7 @@ void CheckPlatformToken(const FeatureCheckContext& context,
   // The tokens are views into the parsed value: point at the word itself.
   const std::size_t at = context.document.OffsetInValue(token.data());
   const auto isWord = [](std::string_view text) {
-    return text == "all" || std::find(kPlatformWords.begin(),
+    return text == words::kAllPlatforms || std::find(kPlatformWords.begin(),
                                       kPlatformWords.end(),
                                       text) != kPlatformWords.end();
   };
@@ -167,7 +175,7 @@ void CheckPlatformToken(const FeatureCheckContext& context,
     // except a plain prefix such as win64 or macos (that word alone).
     const std::string& name = context.platform;
     const std::size_t found = name.find(token);
-    if (token == "all" || name == token || found == std::string::npos) return;
+    if (token == words::kAllPlatforms || name == token || found == std::string::npos) return;
     if (found == 0 && PlatformWordsIn(name) == 1) return;
     context.sink.Add(at, "platform-substring",
                      "platform " + Quoted(name) + " accepts " + Quoted(token) +
@@ -204,10 +212,11 @@ void CheckPlatformToken(const FeatureCheckContext& context,
 
 void CheckPlatform(const FeatureCheckContext& context,
                    const pugi::xml_node& element, const std::string& path) {
-  const pugi::xml_attribute platform = LastAttribute(element, "platform");
+  const pugi::xml_attribute platform = LastAttribute(element, words::kPlatformAttribute);
   if (!platform) return;
   std::vector<std::string_view> tokens;
-  qv::detail::SplitTokens(std::string_view(platform.value()), ", ", tokens);
+  qv::detail::SplitTokens(std::string_view(platform.value()),
+                         words::kPlatformListSeparators, tokens);
   if (tokens.empty()) {
     context.sink.Add(context.document.Offset(platform), "platform-empty",
                      "platform=" + Quoted(platform.value()) +

@@ -1,18 +1,18 @@
 #include "lint/located_walk.h"
 
 #include <cctype>
-#include <cstring>
 #include <string_view>
+
+#include "documents/vocabulary.h"
 
 namespace qvfm_tool::lint {
 
 namespace {
 
-constexpr std::string_view kKnownElements[] = {"Features", "Feature",
-                                               "Properties", "Property"};
+namespace words = qv::vocabulary;
 
 bool IsKnownElement(std::string_view name) {
-  for (const std::string_view known : kKnownElements) {
+  for (const std::string_view known : words::kElements) {
     if (name == known) return true;
   }
   return false;
@@ -24,7 +24,7 @@ IgnoredReason ReasonFor(std::string_view name) {
 }
 
 std::string NameOf(const pugi::xml_node& element) {
-  const pugi::xml_attribute name = LastAttribute(element, "name");
+  const pugi::xml_attribute name = LastAttribute(element, words::kNameAttribute);
   return name ? name.value() : "";
 }
 
@@ -37,11 +37,11 @@ class Walker {
     for (const pugi::xml_node& child : document.children()) {
       if (child.type() != pugi::node_element) continue;
       const std::string_view name = child.name();
-      if (name == "Features" && !root) {
+      if (name == words::kFeaturesElement && !root) {
         root = child;
       } else {
         visitor_.OnIgnored(child, document,
-                           name == "Features" ? IgnoredReason::kRepeatedList
+                           name == words::kFeaturesElement ? IgnoredReason::kRepeatedList
                                               : ReasonFor(name));
       }
     }
@@ -57,7 +57,7 @@ class Walker {
     visitor_.OnList(list);
     for (const pugi::xml_node& child : list.children()) {
       if (child.type() != pugi::node_element) continue;
-      if (std::strcmp(child.name(), "Feature") == 0) {
+      if (child.name() == words::kFeatureElement) {
         Feature(child, parentPath);
       } else {
         visitor_.OnIgnored(child, list, ReasonFor(child.name()));
@@ -78,11 +78,11 @@ class Walker {
     for (const pugi::xml_node& child : element.children()) {
       if (child.type() != pugi::node_element) continue;
       const std::string_view childName = child.name();
-      if (childName == "Properties" && !properties) {
+      if (childName == words::kPropertiesElement && !properties) {
         properties = child;
-      } else if (childName == "Features" && !features) {
+      } else if (childName == words::kFeaturesElement && !features) {
         features = child;
-      } else if (childName == "Properties" || childName == "Features") {
+      } else if (childName == words::kPropertiesElement || childName == words::kFeaturesElement) {
         visitor_.OnIgnored(child, element, IgnoredReason::kRepeatedList);
       } else {
         visitor_.OnIgnored(child, element, ReasonFor(childName));
@@ -97,7 +97,7 @@ class Walker {
     visitor_.OnList(list);
     for (const pugi::xml_node& child : list.children()) {
       if (child.type() != pugi::node_element) continue;
-      if (std::strcmp(child.name(), "Property") != 0) {
+      if (child.name() != words::kPropertyElement) {
         visitor_.OnIgnored(child, list, ReasonFor(child.name()));
         continue;
       }
@@ -243,10 +243,10 @@ std::size_t LocatedDocument::OffsetInValue(const char* at) const {
 }
 
 pugi::xml_attribute LastAttribute(const pugi::xml_node& element,
-                                  const char* name) {
+                                  std::string_view name) {
   pugi::xml_attribute last;
   for (const pugi::xml_attribute& attribute : element.attributes()) {
-    if (std::strcmp(attribute.name(), name) == 0) last = attribute;
+    if (attribute.name() == name) last = attribute;
   }
   return last;
 }

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -99,7 +100,7 @@ void WalkLocated(const LocatedDocument& document, WalkVisitor& visitor);
 // The value of the last occurrence of attribute `name`, which is the one
 // that counts; a null attribute when there is none.
 pugi::xml_attribute LastAttribute(const pugi::xml_node& element,
-                                  const char* name);
+                                  std::string_view name);
 
 }  // namespace qvfm_tool::lint
 
