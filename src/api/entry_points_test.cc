@@ -152,9 +152,6 @@ TEST_F(EntryPointsTest, FreshManagerState) {
                 "PreferenceFolderFullName", "HonourLanguageConfig",
                 "EnableLoggingRotation", "EnableSAODecommission", "PIPInDebug",
                 "PluginAsyncLoad"}));
-  for (const std::string& name : impl->OverrideExceptions()) {
-    EXPECT_EQ(impl->BuiltinFeatures().count(name), 1u) << name;
-  }
 }
 
 TEST_F(EntryPointsTest, TheThirdArgumentChangesNothing) {

@@ -1,30 +1,38 @@
 // The built-in document as shipped: decoded bytes, format and statistics. An
-// edit of data/builtin_features.xml that breaks one of these fails here.
+// edit of data/builtin_features.xml that breaks one of these fails here; the
+// one test file that names what the shipped document holds. It reads the
+// compiled-in bytes directly, so the tests' substitute (builtin_fixture.cc)
+// does not come in.
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "documents/builtin_document.h"
+#include "documents/feature_document_reader.h"
 #include "documents/inflate.h"
+#include "manager/feature_manager_impl.h"
 #include "manager/number_text.h"
 #include "support/test_support.h"
 
 namespace qv {
 namespace {
 
-using testing::ScopedManager;
-
 std::string BuiltinXml() {
   return testing::ReadFile(testing::SourcePath("data/builtin_features.xml"));
 }
 
-TEST(BuiltinDocumentTest, DecodesToTheSourceDocument) {
+std::string DecodedBuiltinDocument() {
   const std::vector<char> decoded = detail::InflateRawDeflate(
       detail::kBuiltinFeatureDocument, detail::kBuiltinFeatureDocumentSize);
-  EXPECT_EQ(std::string(decoded.begin(), decoded.end()), BuiltinXml());
+  return {decoded.begin(), decoded.end()};
+}
+
+TEST(BuiltinDocumentTest, DecodesToTheSourceDocument) {
+  EXPECT_EQ(DecodedBuiltinDocument(), BuiltinXml());
 }
 
 TEST(BuiltinDocumentTest, TextFormat) {
@@ -39,12 +47,9 @@ TEST(BuiltinDocumentTest, TextFormat) {
 
 TEST(BuiltinDocumentTest, Statistics) {
   // A platform name holding every word accepts every platform list.
-  const ScopedManager manager("", "win mac ios web linux");
-  ASSERT_EQ(manager.status(), kStatusSuccess);
-  const FeatureStageMap& features = manager.impl().BuiltinFeatures();
-  std::set<std::string> names;
-  manager.manager().GetAllFeatureNames(names);
-  EXPECT_EQ(names.size(), 784u);
+  const FeatureDocument document = detail::ReadFeatureDocument(
+      DecodedBuiltinDocument(), "win mac ios web linux");
+  const FeatureStageMap& features = document.stages;
   EXPECT_EQ(features.size(), 784u);
 
   int topLevel = 0;
@@ -67,9 +72,9 @@ TEST(BuiltinDocumentTest, Statistics) {
   EXPECT_EQ(nested, 19);
   EXPECT_EQ(enabled, 485);
   EXPECT_EQ(static_cast<int>(features.size()) - enabled, 299);
-  EXPECT_EQ(manager.impl().ConfigurableInRelease().size(), 18u);
+  EXPECT_EQ(document.configurableInRelease.size(), 18u);
 
-  const FeaturePropertyMap& properties = manager.impl().FeatureProperties();
+  const FeaturePropertyMap& properties = document.properties;
   ASSERT_EQ(properties.size(), 2u);
   std::set<bool> ownersEnabled;
   for (const auto& [path, list] : properties) {
@@ -78,6 +83,18 @@ TEST(BuiltinDocumentTest, Statistics) {
     ownersEnabled.insert(static_cast<bool>(features.at(path)));
   }
   EXPECT_EQ(ownersEnabled, (std::set<bool>{false, true}));
+}
+
+// Each feature exempt from the late-override report is a top-level feature
+// of the shipped document.
+TEST(BuiltinDocumentTest, HoldsTheExemptFeatures) {
+  const FeatureDocument document =
+      detail::ReadFeatureDocument(DecodedBuiltinDocument(), "win");
+  std::istringstream none;
+  const FeatureManagerImpl manager(none, "win", "");
+  for (const std::string& name : manager.OverrideExceptions()) {
+    EXPECT_EQ(document.stages.count(name), 1u) << name;
+  }
 }
 
 TEST(BuiltinDocumentTest, PlatformLists) {

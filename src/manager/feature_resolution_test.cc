@@ -1,5 +1,6 @@
-// Feature resolution against the shipped built-in document and a small
-// runtime document. Built-in facts relied on: AutoSaveV2 and DisablePixelGrid
+// Feature resolution against the tests' built-in document
+// (tests/support/builtin_fixture.xml) and a small runtime document. Built-in
+// facts relied on: AutoSaveV2 and DisablePixelGrid
 // are Release (DisablePixelGrid, AsyncPlacedFiles and AllowFilePreview are
 // configurable in release); ReviewMode is Disabled with ReviewMode/MarkupTools
 // at Release; Collaboration and Collaboration/LiveCursors are Release;
@@ -125,7 +126,7 @@ TEST_F(FeatureResolutionTest, AllFeatureNamesIsAUnion) {
   EXPECT_EQ(names.count("RtOff/Leaf"), 1u);
   EXPECT_EQ(names.count("ReviewMode/MarkupTools"), 1u);
   EXPECT_EQ(names.size(),
-            784u + 8u + 1u + 1u);  // built-in, runtime-only, pushed, kept
+            14u + 8u + 1u + 1u);  // built-in, runtime-only, pushed, kept
 }
 
 TEST(SetFeatureEnabledTest, EnablingWritesTheAncestors) {

@@ -20,7 +20,6 @@
 #include "cli/manager_setup.h"
 #include "cli/tool_error.h"
 #include "sanitizer_leak_check.h"
-#include "sweep_builtin_document.h"
 
 namespace qv::testing {
 namespace {

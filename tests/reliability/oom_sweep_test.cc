@@ -5,10 +5,11 @@
 // no allocation behind, publishes no half-built manager, releases its locks
 // and leaves a library that initialises and answers again.
 //
-// This executable reads a small built-in document
-// (sweep_builtin_features.xml, see sweep_builtin_document.h) in place of the
-// real one; the same sweep over the real document is the target
-// qvfm_oom_sweep_builtin (see docs/reliability.md).
+// This executable links the tests' small built-in document
+// (tests/support/builtin_fixture.xml) in place of the shipped one, so a whole
+// initialisation is a few hundred allocations; the same sweep over the
+// shipped document is the target qvfm_oom_sweep_builtin (see
+// docs/reliability.md).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -31,7 +32,6 @@
 #include "manager/feature_manager_impl.h"
 #include "qv/feature_manager.h"
 #include "sanitizer_leak_check.h"
-#include "sweep_builtin_document.h"
 
 namespace qv::testing {
 namespace {
