@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <boost/property_tree/xml_parser.hpp>
 
+#include "documents/builtin_document.h"
+#include "documents/feature_document_reader.h"
 #include "support/test_support.h"
 
 namespace qv {
@@ -125,16 +127,41 @@ TEST(FeatureDocumentReaderTest, FileErrorsAreDocumentErrors) {
   }
 }
 
-TEST(FeatureDocumentReaderTest, RuntimePropertiesComeBeforeBuiltinOnes) {
-  const ScopedManager manager(Document(R"(
-    <Feature name="AutoSaveInterval" enabled="1">
+// The manager keeps each document's stages and merges the rest: marks are
+// the union, a path's properties the runtime document's, then the built-in
+// document's.
+TEST(FeatureDocumentReaderTest, ManagerMergesTheTwoDocuments) {
+  FeatureDocument runtime = detail::ReadFeatureDocument(Document(R"(
+    <Feature name="Both" enabled="0" configurableInRelease="1">
       <Properties><Property name="Seconds" value="60"/></Properties>
-    </Feature>)"));
-  ASSERT_EQ(manager.status(), kStatusSuccess);
+    </Feature>)"), "win");
+  FeatureDocument builtin = detail::ReadFeatureDocument(Document(R"(
+    <Feature name="Both" enabled="1">
+      <Properties><Property name="Seconds" value="300"/></Properties>
+    </Feature>
+    <Feature name="Builtin" enabled="1" configurableInRelease="1"/>)"), "win");
+  const FeatureManagerImpl manager(runtime, builtin, "win");
+  EXPECT_EQ(manager.RuntimeFeatures().size(), 1u);
+  EXPECT_FALSE(manager.RuntimeFeatures().at("Both"));
+  EXPECT_EQ(manager.BuiltinFeatures().size(), 2u);
+  EXPECT_TRUE(manager.BuiltinFeatures().at("Both"));
+  EXPECT_EQ(manager.ConfigurableInRelease(),
+            (FeaturePathSet{"Both", "Builtin"}));
   const std::vector<FeatureProperty> expected = {{"Seconds", "60"},
                                                  {"Seconds", "300"}};
-  EXPECT_EQ(manager.impl().FeatureProperties().at("AutoSaveInterval"),
-            expected);
+  EXPECT_EQ(manager.FeatureProperties().at("Both"), expected);
+  EXPECT_EQ(manager.Platform(), "win");
+}
+
+// The front doors read the built-in document too: here the tests' own.
+TEST(FeatureDocumentReaderTest, FrontDoorsReadTheBuiltinDocument) {
+  const detail::ScopedBuiltinDocument builtin(
+      Document(R"(<Feature name="OnlyBuiltin" enabled="1"/>)"));
+  std::istringstream none;
+  const FeatureManagerImpl manager(none, "win", "");
+  EXPECT_TRUE(manager.RuntimeFeatures().empty());
+  EXPECT_EQ(manager.BuiltinFeatures().size(), 1u);
+  EXPECT_EQ(manager.BuiltinFeatures().count("OnlyBuiltin"), 1u);
 }
 
 }  // namespace

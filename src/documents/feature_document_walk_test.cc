@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "documents/feature_document_reader.h"
 #include "support/test_support.h"
 
 namespace qv {
@@ -11,16 +12,18 @@ namespace {
 
 using Stage = QVFeatureEnableStage;
 using testing::Document;
-using testing::ScopedManager;
 
-// The runtime stages a document gives on a platform, or nothing for a path
-// it does not record.
+FeatureDocument Read(const std::string& text,
+                     const std::string& platform = "win") {
+  return detail::ReadFeatureDocument(text, platform);
+}
+
+// The stages a document gives on a platform, or nothing for a path it does
+// not record.
 std::map<std::string, Stage::LifeCycleStage> RuntimeStages(
     const std::string& features, const std::string& platform = "win") {
-  const ScopedManager manager(Document(features), platform);
-  EXPECT_EQ(manager.status(), kStatusSuccess);
   std::map<std::string, Stage::LifeCycleStage> stages;
-  for (const auto& [path, stage] : manager.impl().RuntimeFeatures()) {
+  for (const auto& [path, stage] : Read(Document(features), platform).stages) {
     stages[path] = stage.getStage();
   }
   return stages;
@@ -142,27 +145,24 @@ TEST(FeatureDocumentWalkTest, IgnoredElements) {
 TEST(FeatureDocumentWalkTest, DocumentsWithoutAFeatureRootDeclareNothing) {
   for (const char* text : {"<Root><Feature name=\"A\" enabled=\"1\"/></Root>",
                            "<Features/>", "<Features>text only</Features>"}) {
-    const ScopedManager manager(text);
-    ASSERT_EQ(manager.status(), kStatusSuccess) << text;
-    EXPECT_TRUE(manager.impl().RuntimeFeatures().empty()) << text;
+    EXPECT_TRUE(Read(text).stages.empty()) << text;
   }
   // Several top-level elements are accepted; the first "Features" counts.
-  const ScopedManager several(
+  const FeatureDocument several = Read(
       "<Other/><Features><Feature name=\"A\" enabled=\"1\"/></Features>"
       "<Features><Feature name=\"B\" enabled=\"1\"/></Features>");
-  ASSERT_EQ(several.status(), kStatusSuccess);
-  EXPECT_EQ(several.impl().RuntimeFeatures().size(), 1u);
-  EXPECT_EQ(several.impl().RuntimeFeatures().count("A"), 1u);
+  EXPECT_EQ(several.stages.size(), 1u);
+  EXPECT_EQ(several.stages.count("A"), 1u);
 }
 
 TEST(FeatureDocumentWalkTest, ConfigurableMarks) {
-  const ScopedManager manager(Document(R"(
+  const FeatureDocument document = Read(Document(R"(
     <Feature name="Zero" enabled="1" configurableInRelease="0"/>
     <Feature name="Empty" enabled="1" configurableInRelease=""/>
     <Feature name="Rejected" enabled="1" platform="mac" configurableInRelease="1"/>
     <Feature name="Twice" enabled="1"/>
     <Feature name="Twice" enabled="0" configurableInRelease="yes"/>)"));
-  const auto& marks = manager.impl().ConfigurableInRelease();
+  const auto& marks = document.configurableInRelease;
   EXPECT_EQ(marks.count("Zero"), 1u);
   EXPECT_EQ(marks.count("Empty"), 0u);
   EXPECT_EQ(marks.count("Rejected"), 1u);
@@ -170,7 +170,7 @@ TEST(FeatureDocumentWalkTest, ConfigurableMarks) {
 }
 
 TEST(FeatureDocumentWalkTest, PropertiesInWalkOrder) {
-  const ScopedManager manager(Document(R"(
+  const FeatureDocument document = Read(Document(R"(
     <Feature name="F" enabled="0" platform="mac">
       <Properties>
         <Property name="a" value="1"/>
@@ -186,7 +186,7 @@ TEST(FeatureDocumentWalkTest, PropertiesInWalkOrder) {
     </Feature>)"));
   const std::vector<FeatureProperty> expected = {
       {"a", "1"}, {"b", ""}, {"a", "2"}};
-  EXPECT_EQ(manager.impl().FeatureProperties().at("F"), expected);
+  EXPECT_EQ(document.properties.at("F"), expected);
 }
 
 }  // namespace

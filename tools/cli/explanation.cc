@@ -14,8 +14,6 @@ using qv::detail::DocumentMap;
 using qv::detail::FeatureSource;
 using Kind = ResolutionStep::Kind;
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
 nlohmann::json StageJson(
     const std::optional<qv::QVFeatureEnableStage::LifeCycleStage>& stage) {
   if (!stage) return nullptr;
@@ -24,8 +22,9 @@ nlohmann::json StageJson(
 
 // Which document put the configurable mark on `name`.
 std::string MarkOrigin(const LoadedManager& loaded, const std::string& name) {
-  return BuiltinMarksConfigurable(name, loaded.platform) ? "built-in"
-                                                         : "runtime";
+  return loaded.builtinDocument.configurableInRelease.count(name) != 0
+             ? "built-in"
+             : "runtime";
 }
 
 ExplanationStep DescribeOverride(const ResolutionStep& step,
@@ -53,7 +52,7 @@ ExplanationStep DescribeConfigurable(const ResolutionStep& step,
   }
   std::string text = "runtime document may not decide: " + Quoted(name) +
                      " is not marked configurableInRelease";
-  const auto& runtime = loaded.manager->RuntimeFeatures();
+  const auto& runtime = loaded.runtimeDocument.stages;
   if (const auto it = runtime.find(name); it != runtime.end()) {
     text += " (its runtime entry, " + StageName(it->second) + ", is ignored)";
   }
@@ -139,8 +138,7 @@ std::string Summarise(const ResolutionRecorder& recorder,
 
 std::string StageReason(const LoadedManager& loaded, const Explanation& e) {
   if (!e.enabled) return "every feature whose answer is disabled reports Disabled";
-  const auto& runtime = loaded.manager->RuntimeFeatures();
-  if (runtime.count(e.name) != 0) {
+  if (loaded.runtimeDocument.stages.count(e.name) != 0) {
     return e.source == FeatureSource::kRuntime
                ? "the runtime document's stage"
                : "the runtime document's stage, reported although the "
@@ -155,9 +153,12 @@ std::string StageReason(const LoadedManager& loaded, const Explanation& e) {
 
 std::string PropertiesReason(const LoadedManager& loaded,
                              const Explanation& e) {
-  const auto& all = loaded.manager->FeatureProperties();
-  const auto it = all.find(e.name);
-  const std::size_t held = it == all.end() ? 0 : it->second.size();
+  std::size_t held = 0;
+  for (const qv::FeatureDocument* document :
+       {&loaded.runtimeDocument, &loaded.builtinDocument}) {
+    const auto it = document->properties.find(e.name);
+    if (it != document->properties.end()) held += it->second.size();
+  }
   if (!e.enabled && held != 0) {
     return "the documents give " + std::to_string(held) +
            " propert" + (held == 1 ? "y" : "ies") +

@@ -1,12 +1,13 @@
 #include "cli/manager_setup.h"
 
 #include <iostream>
-#include <map>
-#include <sstream>
+#include <utility>
 
 #include <boost/property_tree/xml_parser.hpp>
 
 #include "cli/tool_error.h"
+#include "documents/builtin_document.h"
+#include "documents/feature_document_reader.h"
 
 namespace qvfm_tool {
 
@@ -28,19 +29,13 @@ void WarnIfFailed(const std::optional<int>& status, const char* kind) {
   }
 }
 
-}  // namespace
-
-std::unique_ptr<qv::FeatureManagerImpl> MakeManager(
-    const std::optional<DocumentInput>& runtime, const std::string& platform) {
-  // The stream constructor reads exactly these bytes; an empty text means
-  // no runtime document, as for a host.
-  std::istringstream stream(runtime ? runtime->text : std::string());
-  const std::string label = runtime ? runtime->label : "built-in document";
+// Runs `read`, turning the library's refusal of the document `label` into
+// the tool's error.
+template <class Read>
+qv::FeatureDocument Reporting(const std::string& label, Read&& read) {
   try {
-    return std::make_unique<qv::FeatureManagerImpl>(stream, platform, "");
+    return read();
   } catch (const boost::property_tree::xml_parser_error& error) {
-    // The built-in document is checked by the library's own tests, so a
-    // parse error names the runtime document when there is one.
     throw ToolError(DocumentErrorLine(label, error));
   } catch (const std::exception& error) {
     // An undecodable built-in document, or memory exhausted.
@@ -48,10 +43,37 @@ std::unique_ptr<qv::FeatureManagerImpl> MakeManager(
   }
 }
 
+}  // namespace
+
+qv::FeatureDocument ReadRuntimeDocument(
+    const std::optional<DocumentInput>& runtime, const std::string& platform) {
+  if (!runtime || runtime->text.empty()) return {};
+  return Reporting(runtime->label, [&] {
+    return qv::detail::ReadFeatureDocument(runtime->text, platform);
+  });
+}
+
+qv::FeatureDocument ReadBuiltinDocument(const std::string& platform) {
+  return Reporting("built-in document", [&] {
+    return qv::detail::LoadCompileTimeFeatureFlags(platform);
+  });
+}
+
+std::unique_ptr<qv::FeatureManagerImpl> MakeManager(
+    const std::optional<DocumentInput>& runtime, const std::string& platform) {
+  // The runtime document first, as the library's constructors read them.
+  qv::FeatureDocument runtimeDocument = ReadRuntimeDocument(runtime, platform);
+  return std::make_unique<qv::FeatureManagerImpl>(
+      std::move(runtimeDocument), ReadBuiltinDocument(platform), platform);
+}
+
 LoadedManager LoadManager(std::optional<DocumentInput> runtime,
                           const CommonOptions& options) {
   LoadedManager loaded;
-  loaded.manager = MakeManager(runtime, options.platform);
+  loaded.runtimeDocument = ReadRuntimeDocument(runtime, options.platform);
+  loaded.builtinDocument = ReadBuiltinDocument(options.platform);
+  loaded.manager = std::make_unique<qv::FeatureManagerImpl>(
+      loaded.runtimeDocument, loaded.builtinDocument, options.platform);
   loaded.runtime = std::move(runtime);
   loaded.platform = options.platform;
   const OverrideOptions& pushes = options.overrides;
@@ -72,16 +94,6 @@ LoadedManager LoadManager(const CommonOptions& options) {
   std::optional<DocumentInput> runtime;
   if (!options.runtime.empty()) runtime = ReadDocumentInput(options.runtime);
   return LoadManager(std::move(runtime), options);
-}
-
-bool BuiltinMarksConfigurable(const std::string& name,
-                              const std::string& platform) {
-  // Marks do not depend on the platform, but keep one manager per platform
-  // so that the answer never mixes documents read differently.
-  static std::map<std::string, std::unique_ptr<qv::FeatureManagerImpl>> cache;
-  auto& builtinOnly = cache[platform];
-  if (!builtinOnly) builtinOnly = MakeManager(std::nullopt, platform);
-  return builtinOnly->ConfigurableInRelease().count(name) != 0;
 }
 
 }  // namespace qvfm_tool

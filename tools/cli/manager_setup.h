@@ -9,6 +9,7 @@
 
 #include "cli/common_options.h"
 #include "cli/document_input.h"
+#include "documents/feature_document.h"
 #include "manager/feature_manager_impl.h"
 
 namespace qvfm_tool {
@@ -17,6 +18,10 @@ struct LoadedManager {
   std::unique_ptr<qv::FeatureManagerImpl> manager;
   std::optional<DocumentInput> runtime;  // absent: no runtime document
   std::string platform;
+  // The two documents as the library read them, for the commands that tell
+  // which document says what; the manager holds copies of them merged.
+  qv::FeatureDocument runtimeDocument;  // empty without a runtime document
+  qv::FeatureDocument builtinDocument;
   // Status codes of the pushes, when they were made.
   std::optional<int> featurePushStatus;
   std::optional<int> attributePushStatus;
@@ -26,9 +31,18 @@ struct LoadedManager {
   }
 };
 
+// `runtime` read for `platform` as the library reads a host's stream: an
+// empty text, like an absent document, is no document. Throws ToolError
+// (exit 2) with "FILE:LINE: error: MESSAGE" when the library refuses it.
+qv::FeatureDocument ReadRuntimeDocument(
+    const std::optional<DocumentInput>& runtime, const std::string& platform);
+
+// The built-in document read for `platform`. Throws ToolError when it
+// cannot be decoded or read.
+qv::FeatureDocument ReadBuiltinDocument(const std::string& platform);
+
 // A manager over `runtime` (none when absent) and `platform`, without
-// pushes. Throws ToolError (exit 2) with "FILE:LINE: error: MESSAGE" when
-// the library refuses a document.
+// pushes. Throws ToolError as the readers above.
 std::unique_ptr<qv::FeatureManagerImpl> MakeManager(
     const std::optional<DocumentInput>& runtime, const std::string& platform);
 
@@ -39,12 +53,6 @@ LoadedManager LoadManager(const CommonOptions& options);
 // As LoadManager, with the runtime document given (or none).
 LoadedManager LoadManager(std::optional<DocumentInput> runtime,
                           const CommonOptions& options);
-
-// Whether the built-in document alone marks `name` configurable in release
-// (otherwise a mark comes from the runtime document). Decodes the built-in
-// document once per process.
-bool BuiltinMarksConfigurable(const std::string& name,
-                              const std::string& platform);
 
 }  // namespace qvfm_tool
 

@@ -39,4 +39,15 @@ std::string MapName(qv::detail::DocumentMap map) {
                                                    : "built-in document";
 }
 
+// Built by appending: "literal" + std::string trips a false -Wrestrict in
+// GCC 12 at -O3.
+std::string Quoted(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += '"';
+  quoted += text;
+  quoted += '"';
+  return quoted;
+}
+
 }  // namespace qvfm_tool

@@ -3,6 +3,7 @@
 #define QVFM_TOOLS_CLI_NAMES_H_
 
 #include <string>
+#include <string_view>
 
 #include "manager/resolution_observer.h"
 #include "qv/feature_manager.h"
@@ -23,6 +24,9 @@ std::string MapName(qv::detail::DocumentMap map);
 inline std::string AnswerName(bool enabled) {
   return enabled ? "enabled" : "disabled";
 }
+
+// `text` in double quotes, as the tool's messages name values.
+std::string Quoted(std::string_view text);
 
 }  // namespace qvfm_tool
 

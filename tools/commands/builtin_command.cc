@@ -1,7 +1,6 @@
 // `qvfm builtin`: the decoded built-in document, or its counts.
 #include <iostream>
 #include <map>
-#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -24,21 +23,21 @@ struct BuiltinOptions {
 
 // Counts from the library's own walk of the built-in document.
 nlohmann::json Stats(const std::string& platform, std::size_t decodedSize) {
-  const auto manager = MakeManager(std::nullopt, platform);
+  const qv::FeatureDocument document = ReadBuiltinDocument(platform);
   std::map<std::string, std::size_t> stages;
-  for (const auto& [path, stage] : manager->BuiltinFeatures()) {
+  for (const auto& [path, stage] : document.stages) {
     ++stages[StageName(stage)];
   }
   std::size_t properties = 0;
-  for (const auto& [path, list] : manager->FeatureProperties()) {
+  for (const auto& [path, list] : document.properties) {
     properties += list.size();
   }
   return {{"platform", platform},
           {"compressedBytes", qv::detail::kBuiltinFeatureDocumentSize},
           {"decodedBytes", decodedSize},
-          {"features", manager->BuiltinFeatures().size()},
+          {"features", document.stages.size()},
           {"stages", stages},
-          {"configurableInRelease", manager->ConfigurableInRelease().size()},
+          {"configurableInRelease", document.configurableInRelease.size()},
           {"properties", properties}};
 }
 

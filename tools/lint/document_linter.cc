@@ -1,12 +1,14 @@
 #include "lint/document_linter.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstring>
 #include <map>
 #include <set>
 
 #include "cli/manager_setup.h"
 #include "cli/names.h"
+#include "documents/vocabulary.h"
 #include "lint/feature_checks.h"
 #include "lint/finding_sink.h"
 #include "lint/located_walk.h"
@@ -17,15 +19,14 @@ namespace qvfm_tool::lint {
 
 namespace {
 
-const std::vector<std::string_view> kElementNames = {"Features", "Feature",
-                                                     "Properties", "Property"};
-const std::vector<std::string_view> kFeatureAttributes = {
-    "name", "enabled", "config", "platform", "configurableInRelease"};
-const std::vector<std::string_view> kPropertyAttributes = {"name", "value"};
+namespace words = qv::vocabulary;
 
-std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
-}
+const std::vector<std::string_view> kElementNames(std::begin(words::kElements),
+                                                  std::end(words::kElements));
+const std::vector<std::string_view> kFeatureAttributes(
+    std::begin(words::kFeatureAttributes), std::end(words::kFeatureAttributes));
+const std::vector<std::string_view> kPropertyAttributes = {
+    words::kNameAttribute, words::kValueAttribute};
 
 std::string Element(std::string_view name) {
   return "<" + std::string(name) + ">";
@@ -35,11 +36,11 @@ std::string Element(std::string_view name) {
 class StructureVisitor : public WalkVisitor {
  public:
   StructureVisitor(const LocatedDocument& document, FindingSink& sink,
-                   const qv::FeatureManagerImpl& manager,
+                   const qv::FeatureDocument& read,
                    const LintSettings& settings)
       : document_(document),
         sink_(sink),
-        manager_(manager),
+        read_(read),
         values_{document, sink, settings.warnSubstrings ? settings.platform
                                                         : std::string()} {}
 
@@ -143,16 +144,22 @@ class StructureVisitor : public WalkVisitor {
 
  private:
   static std::string PlacementHint(std::string_view name) {
-    if (name == "Feature") return ": put it inside a <Features> list";
-    if (name == "Property") return ": put it inside a <Properties> list";
-    if (name == "Properties") return ": it belongs directly inside a <Feature>";
+    if (name == words::kFeatureElement) {
+      return ": put it inside a <Features> list";
+    }
+    if (name == words::kPropertyElement) {
+      return ": put it inside a <Properties> list";
+    }
+    if (name == words::kPropertiesElement) {
+      return ": it belongs directly inside a <Feature>";
+    }
     return ": a <Features> list belongs at the top or directly inside a "
            "<Feature>";
   }
 
   // The stage that the library's walk gave `path`.
   std::string StageOf(const std::string& path) const {
-    const auto& map = manager_.RuntimeFeatures();
+    const auto& map = read_.stages;
     const auto it = map.find(path);
     return it == map.end() ? "unknown" : StageName(it->second);
   }
@@ -178,17 +185,17 @@ class StructureVisitor : public WalkVisitor {
 
   const LocatedDocument& document_;
   FindingSink& sink_;
-  const qv::FeatureManagerImpl& manager_;
+  const qv::FeatureDocument& read_;  // the library's reading
   FeatureCheckContext values_;
   std::map<std::string, std::size_t> first_elements_;
 };
 
 // Features of this document that a disabled ancestor in it blocks: from
 // the library's map, with the ancestor paths the resolution checks.
-void CheckReachability(const qv::FeatureManagerImpl& manager,
+void CheckReachability(const qv::FeatureDocument& read,
                        const std::map<std::string, std::size_t>& located,
                        FindingSink& sink) {
-  const auto& map = manager.RuntimeFeatures();
+  const auto& map = read.stages;
   for (const auto& [path, stage] : map) {
     if (!static_cast<bool>(stage)) continue;
     std::string blocker;
@@ -239,13 +246,13 @@ void ReportPositionParser(const LocatedDocument& document,
 std::vector<Finding> LintDocument(const DocumentInput& input,
                                   const LintSettings& settings) {
   // The library first: a document it refuses is an error, not a finding.
-  const auto manager = MakeManager(input, settings.platform);
+  const qv::FeatureDocument read = ReadRuntimeDocument(input, settings.platform);
   const LocatedDocument document(input.text);
   FindingSink sink(input.label, input.text);
   ReportPositionParser(document, input.text, sink);
-  StructureVisitor visitor(document, sink, *manager, settings);
+  StructureVisitor visitor(document, sink, read, settings);
   WalkLocated(document, visitor);
-  CheckReachability(*manager, visitor.first_elements(), sink);
+  CheckReachability(read, visitor.first_elements(), sink);
   std::vector<Finding>& findings = sink.findings();
   std::stable_sort(findings.begin(), findings.end(),
                    [](const Finding& a, const Finding& b) {

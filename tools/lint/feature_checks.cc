@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/names.h"
 #include "documents/text_tokens.h"
 #include "documents/vocabulary.h"
 #include "lint/nearest_name.h"
@@ -25,17 +26,6 @@ const std::vector<std::string_view> kStageTexts = {
     "0", words::kReleaseStageTexts[0], words::kReleaseStageTexts[1],
     words::kInternalStageText, words::kPublicBetaStageText};
 
-
-// Built by appending: "literal" + std::string trips a false -Wrestrict in
-// GCC 12 at -O3.
-std::string Quoted(std::string_view text) {
-  std::string quoted;
-  quoted.reserve(text.size() + 2);
-  quoted += '"';
-  quoted += text;
-  quoted += '"';
-  return quoted;
-}
 
 std::string Lowered(std::string_view text) {
   std::string lowered(text);

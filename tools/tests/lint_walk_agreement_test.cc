@@ -51,35 +51,21 @@ std::string BuiltinText() {
 void ExpectWalksAgree(const std::string& label, const std::string& text,
                       const std::string& platform) {
   SCOPED_TRACE(label + " on " + platform);
-  const auto manager = MakeManager(DocumentInput{label, text}, platform);
-  const auto builtinOnly = MakeManager(std::nullopt, platform);
+  const qv::FeatureDocument read =
+      ReadRuntimeDocument(DocumentInput{label, text}, platform);
   const LocatedDocument document(text);
   ASSERT_TRUE(document.complete()) << document.result().description();
   LocatedContent located;
   WalkLocated(document, located);
 
   std::set<std::string> libraryPaths;
-  for (const auto& [path, stage] : manager->RuntimeFeatures()) {
-    libraryPaths.insert(path);
-  }
+  for (const auto& [path, stage] : read.stages) libraryPaths.insert(path);
   EXPECT_EQ(located.paths, libraryPaths);
-
-  // The shared members hold the runtime document's entries, then the
-  // built-in document's.
-  std::set<std::string> marks = located.marks;
-  for (const auto& path : builtinOnly->ConfigurableInRelease()) {
-    marks.insert(path);
-  }
-  EXPECT_EQ(marks, std::set<std::string>(manager->ConfigurableInRelease().begin(),
-                                         manager->ConfigurableInRelease().end()));
-  auto properties = located.properties;
-  for (const auto& [path, list] : builtinOnly->FeatureProperties()) {
-    properties[path].insert(properties[path].end(), list.begin(), list.end());
-  }
-  EXPECT_EQ(properties,
+  EXPECT_EQ(located.marks, std::set<std::string>(read.configurableInRelease.begin(),
+                                                 read.configurableInRelease.end()));
+  EXPECT_EQ(located.properties,
             (std::map<std::string, std::vector<qv::FeatureProperty>>(
-                manager->FeatureProperties().begin(),
-                manager->FeatureProperties().end())));
+                read.properties.begin(), read.properties.end())));
 }
 
 TEST(LintWalkAgreement, FixtureDocuments) {
