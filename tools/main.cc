@@ -2,6 +2,7 @@
 // code the library runs.
 #include <exception>
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -13,21 +14,18 @@
 
 namespace {
 
-constexpr const char* kFooter =
-    "Default platform: " 
-#if defined(_WIN32)
-    "win"
-#elif defined(__APPLE__)
-    "mac"
-#else
-    "linux"
-#endif
-    " (this machine's).\n"
+constexpr const char* kExitCodesAndHelp =
     "Exit codes: 0 success (lint: no findings); 1 findings (lint warnings,\n"
     "check --quiet with a disabled name, diff with differences); 2 usage\n"
     "errors and unreadable or malformed documents.\n"
     "Run 'qvfm COMMAND --help' for the options of a command; docs/cli.md and\n"
     "docs/lint.md describe the output and the lint rules.";
+
+// The footer of every --help: the default platform, the exit codes.
+std::string Footer() {
+  return std::string("Default platform: ") + qvfm_tool::HostPlatform() +
+         " (this machine's).\n" + kExitCodesAndHelp;
+}
 
 // One line on standard error for a command line CLI11 refused.
 int ReportUsageError(const CLI::App& app, const CLI::ParseError& error,
@@ -54,7 +52,8 @@ int main(int argc, char** argv) {
       "qvfm " QVFM_VERSION_STRING
       ": see what the feature-flag library answers for feature documents",
       "qvfm");
-  app.footer(kFooter);
+  const std::string footer = Footer();
+  app.footer(footer);
   app.set_version_flag("--version", "qvfm " QVFM_VERSION_STRING);
   app.require_subcommand(1);
   std::vector<qvfm_tool::Command> commands = {
@@ -62,7 +61,7 @@ int main(int argc, char** argv) {
       qvfm_tool::AddExplainCommand(app), qvfm_tool::AddDiffCommand(app),
       qvfm_tool::AddLintCommand(app),    qvfm_tool::AddBuiltinCommand(app)};
   for (const qvfm_tool::Command& command : commands) {
-    command.app->footer(kFooter);
+    command.app->footer(footer);
   }
   try {
     app.parse(argc, argv);

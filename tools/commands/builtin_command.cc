@@ -5,9 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/common_options.h"
+#include "cli/json_output.h"
 #include "cli/manager_setup.h"
 #include "cli/names.h"
-#include "cli/json_output.h"
+#include "cli/tool_error.h"
 #include "commands/command.h"
 #include "documents/builtin_document.h"
 #include "documents/inflate.h"
@@ -42,17 +43,18 @@ nlohmann::json Stats(const std::string& platform, std::size_t decodedSize) {
 }
 
 int RunBuiltin(const BuiltinOptions& options) {
-  const std::vector<char> decoded = qv::detail::InflateRawDeflate(
-      qv::detail::kBuiltinFeatureDocument,
-      qv::detail::kBuiltinFeatureDocumentSize);
+  const std::vector<char> decoded =
+      qv::detail::InflateRawDeflate(qv::detail::kBuiltinFeatureDocument,
+                                    qv::detail::kBuiltinFeatureDocumentSize);
   if (!options.stats) {
-    std::cout.write(decoded.data(), static_cast<std::streamsize>(decoded.size()));
-    return 0;
+    std::cout.write(decoded.data(),
+                    static_cast<std::streamsize>(decoded.size()));
+    return kExitSuccess;
   }
   const nlohmann::json stats = Stats(options.common.platform, decoded.size());
   if (options.common.output.json) {
     PrintJson(std::cout, stats);
-    return 0;
+    return kExitSuccess;
   }
   std::cout << "compressed: " << stats["compressedBytes"] << " bytes\n"
             << "decoded: " << stats["decodedBytes"] << " bytes\n"
@@ -65,23 +67,21 @@ int RunBuiltin(const BuiltinOptions& options) {
             << "configurable in release: " << stats["configurableInRelease"]
             << '\n'
             << "properties: " << stats["properties"] << '\n';
-  return 0;
+  return kExitSuccess;
 }
 
 }  // namespace
 
 Command AddBuiltinCommand(CLI::App& parent) {
-  auto options = std::make_shared<BuiltinOptions>();
-  CLI::App* app = parent.add_subcommand(
-      "builtin",
-      "Print the decoded built-in feature document (--stats: its counts)");
-  app->add_flag("--stats", options->stats,
-                "Print counts (features by stage, marks, properties)");
-  AddCommonOptions(*app, options->common, kPlatformOption | kOutputOptions);
-  return {app, [app, options] {
-            FinishCommonOptions(*app, options->common);
-            return RunBuiltin(*options);
-          }};
+  return AddCommand<BuiltinOptions>(
+      parent, "builtin",
+      "Print the decoded built-in feature document (--stats: its counts)",
+      kPlatformOption | kOutputOptions,
+      [](CLI::App& a, BuiltinOptions& o) {
+        a.add_flag("--stats", o.stats,
+                   "Print counts (features by stage, marks, properties)");
+      },
+      RunBuiltin);
 }
 
 }  // namespace qvfm_tool

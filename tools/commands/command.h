@@ -4,8 +4,12 @@
 #define QVFM_TOOLS_COMMANDS_COMMAND_H_
 
 #include <functional>
+#include <memory>
+#include <string>
 
 #include <CLI/CLI.hpp>
+
+#include "cli/common_options.h"
 
 namespace qvfm_tool {
 
@@ -14,6 +18,25 @@ struct Command {
   // Returns the exit code; throws ToolError for a failure with a message.
   std::function<int()> run;
 };
+
+// Registers the subcommand `name` the way every command does: its options
+// (an Options with a CommonOptions `common`) live as long as the command;
+// `declare(app, options)` adds the command's own arguments, then the common
+// options named by `which` (see AddCommonOptions) follow; once the command
+// line is parsed, `run(options)` gives the exit code.
+template <class Options, class Declare, class Run>
+Command AddCommand(CLI::App& parent, const std::string& name,
+                   const std::string& description, unsigned which,
+                   Declare&& declare, Run run) {
+  auto options = std::make_shared<Options>();
+  CLI::App* app = parent.add_subcommand(name, description);
+  declare(*app, *options);
+  AddCommonOptions(*app, options->common, which);
+  return {app, [app, options, run] {
+            FinishCommonOptions(*app, options->common);
+            return run(*options);
+          }};
+}
 
 Command AddListCommand(CLI::App& parent);
 Command AddCheckCommand(CLI::App& parent);

@@ -7,11 +7,11 @@
 #include "cli/common_options.h"
 #include "cli/explanation.h"
 #include "cli/feature_row.h"
+#include "cli/json_output.h"
 #include "cli/manager_setup.h"
 #include "cli/names.h"
 #include "cli/output_header.h"
 #include "cli/tool_error.h"
-#include "cli/json_output.h"
 #include "commands/command.h"
 
 namespace qvfm_tool {
@@ -43,7 +43,8 @@ std::vector<std::string> ChangedFields(const FeatureRow& a,
   std::vector<std::string> fields;
   if (a.enabled != b.enabled) fields.push_back("enabled");
   if (a.stage != b.stage) fields.push_back("stage");
-  if (a.configurable != b.configurable) fields.push_back("configurableInRelease");
+  if (a.configurable != b.configurable)
+    fields.push_back("configurableInRelease");
   if (a.properties != b.properties) fields.push_back("properties");
   return fields;
 }
@@ -51,7 +52,8 @@ std::vector<std::string> ChangedFields(const FeatureRow& a,
 std::string Describe(const FeatureRow& row) {
   std::string text = AnswerName(row.enabled) + " " + StageName(row.stage);
   if (row.configurable) text += " configurable";
-  if (!row.properties.empty()) text += " [" + PropertiesText(row.properties) + "]";
+  if (!row.properties.empty())
+    text += " [" + PropertiesText(row.properties) + "]";
   return text;
 }
 
@@ -84,7 +86,9 @@ std::vector<Change> Compare(LoadedManager& before, LoadedManager& after) {
   std::vector<Change> changes;
   for (const std::string& name : AllNames(before, after)) {
     Change change{BuildFeatureRow(*before.manager, name),
-                  BuildFeatureRow(*after.manager, name), {}, {}};
+                  BuildFeatureRow(*after.manager, name),
+                  {},
+                  {}};
     change.fields = ChangedFields(change.before, change.after);
     if (change.fields.empty()) continue;
     change.reason = Reason(before, after, change);
@@ -145,22 +149,20 @@ int RunDiff(const DiffOptions& options) {
 }  // namespace
 
 Command AddDiffCommand(CLI::App& parent) {
-  auto options = std::make_shared<DiffOptions>();
-  CLI::App* app = parent.add_subcommand(
-      "diff",
+  return AddCommand<DiffOptions>(
+      parent, "diff",
       "Show the features whose answer, stage, mark or properties change "
-      "between two runtime documents; exits 1 when something changes");
-  app->add_option("OLD NEW", options->documents,
-                  "Runtime documents (\"-\" reads standard input)")
-      ->required()
-      ->type_name("FILE");
-  app->add_flag("--builtin", options->builtinAsOld,
-                "Use no runtime document as OLD (the built-in one alone)");
-  AddCommonOptions(*app, options->common, kAllOptions & ~kRuntimeOption);
-  return {app, [app, options] {
-            FinishCommonOptions(*app, options->common);
-            return RunDiff(*options);
-          }};
+      "between two runtime documents; exits 1 when something changes",
+      kAllOptions & ~kRuntimeOption,
+      [](CLI::App& a, DiffOptions& o) {
+        a.add_option("OLD NEW", o.documents,
+                     "Runtime documents (\"-\" reads standard input)")
+            ->required()
+            ->type_name("FILE");
+        a.add_flag("--builtin", o.builtinAsOld,
+                   "Use no runtime document as OLD (the built-in one alone)");
+      },
+      RunDiff);
 }
 
 }  // namespace qvfm_tool

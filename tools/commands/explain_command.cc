@@ -4,9 +4,11 @@
 
 #include "cli/common_options.h"
 #include "cli/explanation.h"
+#include "cli/feature_report.h"
+#include "cli/json_output.h"
 #include "cli/manager_setup.h"
 #include "cli/output_header.h"
-#include "cli/json_output.h"
+#include "cli/tool_error.h"
 #include "commands/command.h"
 
 namespace qvfm_tool {
@@ -24,37 +26,28 @@ int RunExplain(const ExplainOptions& options) {
   for (const std::string& name : options.names) {
     explanations.push_back(Explain(loaded, name));
   }
-  if (options.common.output.json) {
-    nlohmann::json out = HeaderJson(loaded, options.common);
-    out["features"] = nlohmann::json::array();
-    for (const Explanation& e : explanations) {
-      out["features"].push_back(ExplanationJson(e));
-    }
-    PrintJson(std::cout, out);
-    return 0;
-  }
-  const Style style(options.common.output.Color(), stdout);
-  std::cout << style.Paint(HeaderText(loaded, options.common), Tone::kQuiet)
-            << '\n';
-  for (const Explanation& e : explanations) PrintExplanation(std::cout, e, style);
-  return 0;
+  PrintFeatureReport(loaded, options.common, explanations, ExplanationJson,
+                     [&](std::ostream& out, const Style& style) {
+                       for (const Explanation& e : explanations) {
+                         PrintExplanation(out, e, style);
+                       }
+                     });
+  return kExitSuccess;
 }
 
 }  // namespace
 
 Command AddExplainCommand(CLI::App& parent) {
-  auto options = std::make_shared<ExplainOptions>();
-  CLI::App* app = parent.add_subcommand(
-      "explain",
+  return AddCommand<ExplainOptions>(
+      parent, "explain",
       "Explain each answer step by step, from the resolution code the "
-      "library runs");
-  app->add_option("NAME", options->names, "Feature names (paths such as A/B)")
-      ->required();
-  AddCommonOptions(*app, options->common);
-  return {app, [app, options] {
-            FinishCommonOptions(*app, options->common);
-            return RunExplain(*options);
-          }};
+      "library runs",
+      kAllOptions,
+      [](CLI::App& a, ExplainOptions& o) {
+        a.add_option("NAME", o.names, "Feature names (paths such as A/B)")
+            ->required();
+      },
+      RunExplain);
 }
 
 }  // namespace qvfm_tool

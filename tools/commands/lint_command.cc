@@ -4,8 +4,8 @@
 
 #include "cli/common_options.h"
 #include "cli/document_input.h"
-#include "cli/tool_error.h"
 #include "cli/json_output.h"
+#include "cli/tool_error.h"
 #include "commands/command.h"
 #include "lint/document_linter.h"
 #include "lint/lint_output.h"
@@ -91,22 +91,19 @@ int RunLint(const LintOptions& options) {
 }  // namespace
 
 Command AddLintCommand(CLI::App& parent) {
-  auto options = std::make_shared<LintOptions>();
-  CLI::App* app = parent.add_subcommand(
-      "lint",
+  return AddCommand<LintOptions>(
+      parent, "lint",
       "Find the silent traps of feature documents, as FILE:LINE:COLUMN: "
-      "warning: MESSAGE [rule]; exits 1 when there are findings");
-  app->add_option("FILE", options->files,
-                  "Feature documents (\"-\" reads standard input)");
-  app->add_option("--explain", options->explain,
-                  "Explain one rule and exit")
-      ->type_name("RULE");
-  app->add_flag("--rules", options->listRules, "List the rules and exit");
-  AddCommonOptions(*app, options->common, kPlatformOption | kOutputOptions);
-  return {app, [app, options] {
-            FinishCommonOptions(*app, options->common);
-            return RunLint(*options);
-          }};
+      "warning: MESSAGE [rule]; exits 1 when there are findings",
+      kPlatformOption | kOutputOptions,
+      [](CLI::App& a, LintOptions& o) {
+        a.add_option("FILE", o.files,
+                     "Feature documents (\"-\" reads standard input)");
+        a.add_option("--explain", o.explain, "Explain one rule and exit")
+            ->type_name("RULE");
+        a.add_flag("--rules", o.listRules, "List the rules and exit");
+      },
+      RunLint);
 }
 
 }  // namespace qvfm_tool

@@ -4,10 +4,12 @@
 #include <set>
 
 #include "cli/common_options.h"
+#include "cli/feature_report.h"
 #include "cli/feature_row.h"
+#include "cli/json_output.h"
 #include "cli/manager_setup.h"
 #include "cli/output_header.h"
-#include "cli/json_output.h"
+#include "cli/tool_error.h"
 #include "commands/command.h"
 
 namespace qvfm_tool {
@@ -33,40 +35,31 @@ int RunList(const ListOptions& options) {
     if (options.disabledOnly && row.enabled) continue;
     rows.push_back(std::move(row));
   }
-  if (options.common.output.json) {
-    nlohmann::json out = HeaderJson(loaded, options.common);
-    out["features"] = nlohmann::json::array();
-    for (const FeatureRow& row : rows) out["features"].push_back(RowJson(row));
-    PrintJson(std::cout, out);
-    return 0;
-  }
-  const Style style(options.common.output.Color(), stdout);
-  std::cout << style.Paint(HeaderText(loaded, options.common), Tone::kQuiet)
-            << '\n';
-  PrintRowTable(std::cout, rows, style);
-  return 0;
+  PrintFeatureReport(loaded, options.common, rows, RowJson,
+                     [&](std::ostream& out, const Style& style) {
+                       PrintRowTable(out, rows, style);
+                     });
+  return kExitSuccess;
 }
 
 }  // namespace
 
 Command AddListCommand(CLI::App& parent) {
-  auto options = std::make_shared<ListOptions>();
-  CLI::App* app = parent.add_subcommand(
-      "list",
+  return AddCommand<ListOptions>(
+      parent, "list",
       "List every feature name the manager knows, with its answer, stage, "
-      "deciding source, configurable mark and properties");
-  AddCommonOptions(*app, options->common);
-  CLI::Option* enabled =
-      app->add_flag("--enabled", options->enabledOnly, "Only enabled features");
-  app->add_flag("--disabled", options->disabledOnly, "Only disabled features")
-      ->excludes(enabled);
-  app->add_option("--prefix", options->prefix,
-                  "Only names that begin with this text")
-      ->type_name("P");
-  return {app, [app, options] {
-            FinishCommonOptions(*app, options->common);
-            return RunList(*options);
-          }};
+      "deciding source, configurable mark and properties",
+      kAllOptions,
+      [](CLI::App& a, ListOptions& o) {
+        CLI::Option* enabled =
+            a.add_flag("--enabled", o.enabledOnly, "Only enabled features");
+        a.add_flag("--disabled", o.disabledOnly, "Only disabled features")
+            ->excludes(enabled);
+        a.add_option("--prefix", o.prefix,
+                     "Only names that begin with this text")
+            ->type_name("P");
+      },
+      RunList);
 }
 
 }  // namespace qvfm_tool
