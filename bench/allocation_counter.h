@@ -1,5 +1,5 @@
-// Heap allocations made by the calling thread, counted by replacements of
-// the global operator new that the benchmark binary links in.
+// Heap allocations per benchmark iteration, counted by the tests' allocation
+// hook (tests/support/allocation_hook.h) that the benchmark binary links in.
 #ifndef QVFM_BENCH_ALLOCATION_COUNTER_H_
 #define QVFM_BENCH_ALLOCATION_COUNTER_H_
 
@@ -7,10 +7,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/allocation_hook.h"
+
 namespace qv::bench {
 
-// Every operator new (plain, array, nothrow, aligned) this thread has run.
-std::uint64_t ThreadAllocations();
+using qv::testing::ThreadAllocations;
 
 // Counts the allocations between its construction and Report(), which
 // publishes them as the counter "allocs" in allocations per iteration. Each

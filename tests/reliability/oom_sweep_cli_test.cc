@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "allocation_failure.h"
+#include "support/allocation_hook.h"
 #include "cli/document_input.h"
 #include "cli/manager_setup.h"
 #include "cli/tool_error.h"
@@ -23,6 +23,12 @@
 
 namespace qv::testing {
 namespace {
+
+// Live blocks count from before main(), so that every block the sweep sees
+// freed was counted when it was allocated.
+struct CountLiveFromTheStart {
+  CountLiveFromTheStart() { CountLiveAllocations(); }
+} g_countLiveFromTheStart;
 
 const char kDocument[] =
     "<Features>\n"

@@ -28,7 +28,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "allocation_failure.h"
+#include "support/allocation_hook.h"
 #include "manager/feature_manager_impl.h"
 #include "qv/feature_manager.h"
 #include "sanitizer_leak_check.h"
@@ -37,6 +37,12 @@ namespace qv::testing {
 namespace {
 
 using namespace std::chrono_literals;
+
+// Live blocks count from before main(), so that every block the sweep sees
+// freed was counted when it was allocated.
+struct CountLiveFromTheStart {
+  CountLiveFromTheStart() { CountLiveAllocations(); }
+} g_countLiveFromTheStart;
 
 const char kRuntimeDocument[] =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
@@ -186,6 +192,24 @@ class OomSweep : public ::testing::Test {
     ExpectNoLeaks();
   }
 };
+
+// Guards the sweep's own checks: a hook that counted nothing or never
+// failed would pass every sweep below. Direct calls of the allocation
+// functions, which the compiler may not leave out as it may a new-expression.
+TEST(AllocationHook, CountsLiveBlocksAndFailsTheArmedAllocation) {
+  const long live = LiveAllocations();
+  void* block = ::operator new(16);
+  EXPECT_EQ(LiveAllocations(), live + 1);
+  ::operator delete(block);
+  EXPECT_EQ(LiveAllocations(), live);
+  FailAllocationAt(2);
+  void* first = ::operator new(16, std::nothrow);
+  void* second = ::operator new(16, std::nothrow);
+  EXPECT_TRUE(DisarmAllocationFailure());
+  EXPECT_NE(first, nullptr);
+  EXPECT_EQ(second, nullptr);
+  ::operator delete(first);
+}
 
 TEST_F(OomSweep, InitFromStreamWithRuntimeDocument) {
   const std::size_t failures =

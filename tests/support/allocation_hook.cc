@@ -1,4 +1,4 @@
-#include "allocation_failure.h"
+#include "support/allocation_hook.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -8,13 +8,16 @@ namespace qv::testing {
 
 namespace {
 
+std::atomic<bool> g_countLive{false};
 std::atomic<long> g_live{0};
+thread_local std::uint64_t t_allocations = 0;
 // Allocations left until the failing one; 0 while disarmed.
 thread_local std::size_t t_countdown = 0;
 thread_local bool t_failed = false;
 
 // True when this allocation is the armed one.
 bool ShouldFail() {
+  ++t_allocations;
   if (t_countdown == 0) return false;
   if (--t_countdown != 0) return false;
   t_failed = true;
@@ -32,7 +35,9 @@ void* Allocate(std::size_t size, std::size_t alignment) {
     block = std::aligned_alloc(alignment,
                                (size + alignment - 1) / alignment * alignment);
   }
-  if (block != nullptr) g_live.fetch_add(1, std::memory_order_relaxed);
+  if (block != nullptr && g_countLive.load(std::memory_order_relaxed)) {
+    g_live.fetch_add(1, std::memory_order_relaxed);
+  }
   return block;
 }
 
@@ -44,13 +49,21 @@ void* AllocateOrThrow(std::size_t size, std::size_t alignment) {
 
 void Release(void* block) noexcept {
   if (block == nullptr) return;
-  g_live.fetch_sub(1, std::memory_order_relaxed);
+  if (g_countLive.load(std::memory_order_relaxed)) {
+    g_live.fetch_sub(1, std::memory_order_relaxed);
+  }
   std::free(block);
 }
 
 constexpr std::size_t kDefault = alignof(std::max_align_t);
 
 }  // namespace
+
+std::uint64_t ThreadAllocations() { return t_allocations; }
+
+void CountLiveAllocations() {
+  g_countLive.store(true, std::memory_order_relaxed);
+}
 
 void FailAllocationAt(std::size_t n) {
   t_failed = false;
