@@ -80,6 +80,18 @@ class FeatureManagerImpl final : public IFeatureManager {
   // NoResolutionObserver). Records the name exactly as IsFeatureEnabled().
   template <class Observer>
   bool ResolveFeature(const std::string& name, Observer& observer);
+  // GetFeatureStage() reporting the resolution's steps and then the stage's
+  // source (OnStage) to `observer`.
+  template <class Observer>
+  QVFeatureEnableStage::LifeCycleStage ResolveFeatureStage(
+      const std::string& name, Observer& observer);
+  // GetFeatureProperties() reporting whether the properties were reported
+  // (OnPropertiesReported) to `observer`. The answer comes from the virtual
+  // IsFeatureEnabled(), so its steps are not reported.
+  template <class Observer>
+  void ResolveFeatureProperties(const std::string& name,
+                                std::vector<FeatureProperty>& out,
+                                Observer& observer);
 
   // Read-only views for tools and tests. The document maps are fixed after
   // construction except for SetFeatureEnabled().
@@ -200,6 +212,46 @@ bool FeatureManagerImpl::ResolveFeature(const std::string& name,
   }
   observer.OnDecision(FeatureSource::kNone, false);
   return false;
+}
+
+template <class Observer>
+QVFeatureEnableStage::LifeCycleStage FeatureManagerImpl::ResolveFeatureStage(
+    const std::string& name, Observer& observer) {
+  using detail::StageSource;
+  detail::StageFacts<Observer> seen(observer);
+  if (!ResolveFeature(name, seen)) {
+    observer.OnStage(StageSource::kDisabledAnswer);
+    return QVFeatureEnableStage::Disabled;
+  }
+  // The runtime stage answers also for names not configurable in release;
+  // the built-in stages are never consulted here.
+  const QVFeatureEnableStage* runtime = seen.runtimeEntry;
+  if (!seen.runtimeSearched) {
+    const auto it = m_runtimeFeatures.find(name);
+    if (it != m_runtimeFeatures.end()) runtime = &it->second;
+  }
+  if (runtime != nullptr) {
+    observer.OnStage(StageSource::kRuntimeEntry);
+    return runtime->getStage();
+  }
+  // Enabled and not in the runtime map: an override of true decided.
+  observer.OnStage(seen.overridden ? StageSource::kOverride
+                                   : StageSource::kNotReported);
+  return seen.overridden ? QVFeatureEnableStage::Release
+                         : QVFeatureEnableStage::Disabled;
+}
+
+template <class Observer>
+void FeatureManagerImpl::ResolveFeatureProperties(
+    const std::string& name, std::vector<FeatureProperty>& out,
+    Observer& observer) {
+  out.clear();
+  IFeatureManager& self = *this;
+  const bool reported = self.IsFeatureEnabled(name);
+  observer.OnPropertiesReported(reported);
+  if (!reported) return;
+  const auto it = m_featureProperties.find(name);
+  if (it != m_featureProperties.end()) out = it->second;
 }
 
 template <class Observer>

@@ -30,52 +30,16 @@ bool FeatureManagerImpl::IsFeatureEnabled(const std::string& name) {
   return ResolveFeature(name, observer);
 }
 
-namespace {
-
-// Keeps what the resolution already found out about the two sources the
-// stage depends on, so that GetFeatureStage() searches neither again: the
-// override verdict cannot change afterwards (the name is recorded, or the
-// override map is final), and the runtime entry was found when the runtime
-// lookup ran.
-struct StageObserver : detail::NoResolutionObserver {
-  void OnOverride(bool found, bool /*value*/) { overridden = found; }
-  void OnEntry(detail::DocumentMap map, const QVFeatureEnableStage* stage) {
-    if (map != detail::DocumentMap::kRuntime) return;
-    runtimeSearched = true;
-    runtimeEntry = stage;
-  }
-
-  bool overridden = false;
-  bool runtimeSearched = false;
-  const QVFeatureEnableStage* runtimeEntry = nullptr;
-};
-
-}  // namespace
-
 QVFeatureEnableStage::LifeCycleStage FeatureManagerImpl::GetFeatureStage(
     const std::string& name) {
-  StageObserver seen;
-  if (!ResolveFeature(name, seen)) return QVFeatureEnableStage::Disabled;
-  // The runtime stage answers also for names not configurable in release;
-  // the built-in stages are never consulted here.
-  const QVFeatureEnableStage* runtime = seen.runtimeEntry;
-  if (!seen.runtimeSearched) {
-    const auto it = m_runtimeFeatures.find(name);
-    if (it != m_runtimeFeatures.end()) runtime = &it->second;
-  }
-  if (runtime != nullptr) return runtime->getStage();
-  // Enabled and not in the runtime map: an override of true decided.
-  return seen.overridden ? QVFeatureEnableStage::Release
-                         : QVFeatureEnableStage::Disabled;
+  detail::NoResolutionObserver observer;
+  return ResolveFeatureStage(name, observer);
 }
 
 void FeatureManagerImpl::GetFeatureProperties(
     const std::string& name, std::vector<FeatureProperty>& out) {
-  out.clear();
-  IFeatureManager& self = *this;
-  if (!self.IsFeatureEnabled(name)) return;
-  const auto it = m_featureProperties.find(name);
-  if (it != m_featureProperties.end()) out = it->second;
+  detail::NoResolutionObserver observer;
+  ResolveFeatureProperties(name, out, observer);
 }
 
 void FeatureManagerImpl::GetAllFeatureNames(std::set<std::string>& out) {

@@ -6,6 +6,7 @@
 // at Release; Collaboration and Collaboration/LiveCursors are Release;
 // AutoSaveInterval (Release) and ZoomAnimationEasing (Disabled) carry one
 // property each.
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -81,6 +82,30 @@ TEST_F(FeatureResolutionTest, AnswersAndStages) {
     EXPECT_EQ(manager_.GetFeatureStage(c.name), c.stage) << c.name;
   }
   EXPECT_FALSE(manager_.IsFeatureEnabled(std::string("Collaboration\0", 14)));
+}
+
+// The stage lookup says where its answer came from, for explanations.
+TEST_F(FeatureResolutionTest, StageLookupReportsItsSource) {
+  using detail::StageSource;
+  struct StageReport : detail::NoResolutionObserver {
+    void OnStage(StageSource reported) { source = reported; }
+    std::optional<StageSource> source;
+  };
+  ASSERT_EQ(SetOverrideFeatures({{"OnlyPushed", true}}, Synced),
+            kStatusSuccess);
+  const std::pair<const char*, StageSource> cases[] = {
+      {"Unknown", StageSource::kDisabledAnswer},
+      {"RtOn/Leaf", StageSource::kRuntimeEntry},
+      {"AutoSaveV2", StageSource::kRuntimeEntry},  // the built-in one decided
+      {"OnlyPushed", StageSource::kOverride},
+      {"Collaboration/LiveCursors", StageSource::kNotReported},
+  };
+  for (const auto& [name, expected] : cases) {
+    StageReport report;
+    const auto stage = scoped_.impl().ResolveFeatureStage(name, report);
+    EXPECT_EQ(stage, manager_.GetFeatureStage(name)) << name;
+    EXPECT_EQ(report.source, expected) << name;
+  }
 }
 
 TEST_F(FeatureResolutionTest, OverridesDecideFirst) {

@@ -5,6 +5,7 @@
 #include "cli/feature_row.h"
 #include "cli/names.h"
 #include "cli/resolution_recorder.h"
+#include "documents/vocabulary.h"
 
 namespace qvfm_tool {
 
@@ -13,6 +14,8 @@ namespace {
 using qv::detail::DocumentMap;
 using qv::detail::FeatureSource;
 using Kind = ResolutionStep::Kind;
+
+constexpr std::string_view kMark = qv::vocabulary::kConfigurableAttribute;
 
 nlohmann::json StageJson(
     const std::optional<qv::QVFeatureEnableStage::LifeCycleStage>& stage) {
@@ -30,7 +33,8 @@ std::string MarkOrigin(const LoadedManager& loaded, const std::string& name) {
 ExplanationStep DescribeOverride(const ResolutionStep& step,
                                  const std::string& name) {
   if (!step.flag) {
-    return {"override: none for " + Quoted(name), Tone::kPlain,
+    return {"override: none for " + Quoted(name),
+            Tone::kPlain,
             {{"step", "override"}, {"found", false}}};
   }
   return {"override: " + name + "=" + (step.value ? "true" : "false") +
@@ -44,49 +48,46 @@ ExplanationStep DescribeConfigurable(const ResolutionStep& step,
                                      const std::string& name) {
   if (step.flag) {
     const std::string origin = MarkOrigin(loaded, name);
-    return {"runtime document may decide: " + Quoted(name) +
-                " is marked configurableInRelease by the " + origin +
-                " document",
+    return {"runtime document may decide: " + Quoted(name) + " is marked " +
+                std::string(kMark) + " by the " + origin + " document",
             Tone::kPlain,
             {{"step", "configurable"}, {"marked", true}, {"markedBy", origin}}};
   }
   std::string text = "runtime document may not decide: " + Quoted(name) +
-                     " is not marked configurableInRelease";
+                     " is not marked " + std::string(kMark);
   const auto& runtime = loaded.runtimeDocument.stages;
   if (const auto it = runtime.find(name); it != runtime.end()) {
     text += " (its runtime entry, " + StageName(it->second) + ", is ignored)";
   }
-  return {text, Tone::kPlain,
+  return {text,
+          Tone::kPlain,
           {{"step", "configurable"}, {"marked", false}, {"markedBy", nullptr}}};
 }
 
 ExplanationStep DescribeEntry(const ResolutionStep& step,
                               const std::string& name) {
   const std::string document = MapName(step.map);
-  nlohmann::json json = {{"step", "entry"},
-                         {"document", step.map == DocumentMap::kRuntime
-                                          ? "runtime"
-                                          : "built-in"},
-                         {"stage", StageJson(step.stage)}};
+  nlohmann::json json = {
+      {"step", "entry"},
+      {"document", step.map == DocumentMap::kRuntime ? "runtime" : "built-in"},
+      {"stage", StageJson(step.stage)}};
   if (!step.stage) {
     return {document + ": no entry " + Quoted(name) + ", next source",
             Tone::kQuiet, std::move(json)};
   }
   return {document + ": " + Quoted(name) + " is " + StageName(*step.stage),
-          step.stageEnabled ? Tone::kGood : Tone::kBad,
-          std::move(json)};
+          step.stageEnabled ? Tone::kGood : Tone::kBad, std::move(json)};
 }
 
 ExplanationStep DescribeAncestor(const ResolutionStep& step) {
   const std::string document = MapName(step.map);
   const bool blocks = step.stage && !step.stageEnabled;
-  nlohmann::json json = {{"step", "ancestor"},
-                         {"document", step.map == DocumentMap::kRuntime
-                                          ? "runtime"
-                                          : "built-in"},
-                         {"path", step.path},
-                         {"stage", StageJson(step.stage)},
-                         {"blocks", blocks}};
+  nlohmann::json json = {
+      {"step", "ancestor"},
+      {"document", step.map == DocumentMap::kRuntime ? "runtime" : "built-in"},
+      {"path", step.path},
+      {"stage", StageJson(step.stage)},
+      {"blocks", blocks}};
   if (!step.stage) {
     return {document + ": ancestor " + Quoted(step.path) +
                 " is not held there, so it does not block",
@@ -122,9 +123,8 @@ std::string Summarise(const ResolutionRecorder& recorder,
         step.kind == Kind::kOverride && step.flag) {
       return std::string("override ") + (step.value ? "true" : "false");
     }
-    const bool inDecidingMap =
-        (step.map == DocumentMap::kRuntime) ==
-        (recorder.source() == FeatureSource::kRuntime);
+    const bool inDecidingMap = (step.map == DocumentMap::kRuntime) ==
+                               (recorder.source() == FeatureSource::kRuntime);
     if (!inDecidingMap) continue;
     if (step.kind == Kind::kEntry && step.stage) entry = &step;
     if (step.kind == Kind::kAncestor && step.stage && !step.stageEnabled) {
@@ -136,32 +136,51 @@ std::string Summarise(const ResolutionRecorder& recorder,
   return "the " + MapName(entry->map) + " says " + StageName(*entry->stage);
 }
 
-std::string StageReason(const LoadedManager& loaded, const Explanation& e) {
-  if (!e.enabled) return "every feature whose answer is disabled reports Disabled";
-  if (loaded.runtimeDocument.stages.count(e.name) != 0) {
-    return e.source == FeatureSource::kRuntime
-               ? "the runtime document's stage"
-               : "the runtime document's stage, reported although the "
-                 "runtime document did not decide the answer";
-  }
-  if (loaded.manager->OverrideFeatures().count(e.name) != 0) {
-    return "from the override: true gives Release";
+// What the library's stage and property lookups report about themselves.
+struct LookupReport : qv::detail::NoResolutionObserver {
+  void OnStage(qv::detail::StageSource source) { stageSource = source; }
+  void OnPropertiesReported(bool reported) { propertiesReported = reported; }
+
+  qv::detail::StageSource stageSource{};
+  bool propertiesReported = false;
+};
+
+std::string StageReason(qv::detail::StageSource stageSource,
+                        FeatureSource answerSource) {
+  using qv::detail::StageSource;
+  switch (stageSource) {
+    case StageSource::kDisabledAnswer:
+      return "every feature whose answer is disabled reports Disabled";
+    case StageSource::kRuntimeEntry:
+      return answerSource == FeatureSource::kRuntime
+                 ? "the runtime document's stage"
+                 : "the runtime document's stage, reported although the "
+                   "runtime document did not decide the answer";
+    case StageSource::kOverride:
+      return "from the override: true gives Release";
+    case StageSource::kNotReported:
+      break;
   }
   return "the built-in document's stages are never reported: a feature "
          "enabled only by it reports Disabled";
 }
 
-std::string PropertiesReason(const LoadedManager& loaded,
-                             const Explanation& e) {
+// How many properties the two documents give `name`.
+std::size_t PropertiesHeld(const LoadedManager& loaded,
+                           const std::string& name) {
   std::size_t held = 0;
   for (const qv::FeatureDocument* document :
        {&loaded.runtimeDocument, &loaded.builtinDocument}) {
-    const auto it = document->properties.find(e.name);
+    const auto it = document->properties.find(name);
     if (it != document->properties.end()) held += it->second.size();
   }
-  if (!e.enabled && held != 0) {
-    return "the documents give " + std::to_string(held) +
-           " propert" + (held == 1 ? "y" : "ies") +
+  return held;
+}
+
+std::string PropertiesReason(bool reported, std::size_t held) {
+  if (!reported && held != 0) {
+    return "the documents give " + std::to_string(held) + " propert" +
+           (held == 1 ? "y" : "ies") +
            ", reported only while the feature is enabled";
   }
   if (held == 0) return "the documents give none";
@@ -178,7 +197,8 @@ Explanation Explain(LoadedManager& loaded, const std::string& name) {
   e.source = recorder.source();
   if (name.empty()) {
     e.steps.push_back({"the empty name is never enabled and never recorded",
-                       Tone::kPlain, {{"step", "empty-name"}}});
+                       Tone::kPlain,
+                       {{"step", "empty-name"}}});
   }
   for (const ResolutionStep& step : recorder.steps()) {
     switch (step.kind) {
@@ -209,10 +229,12 @@ Explanation Explain(LoadedManager& loaded, const std::string& name) {
                                : MapName(e.source == FeatureSource::kRuntime
                                              ? DocumentMap::kRuntime
                                              : DocumentMap::kBuiltin)));
-  e.stage = loaded.manager->GetFeatureStage(name);
-  e.stageReason = StageReason(loaded, e);
-  loaded.manager->GetFeatureProperties(name, e.properties);
-  e.propertiesReason = PropertiesReason(loaded, e);
+  LookupReport report;
+  e.stage = loaded.manager->ResolveFeatureStage(name, report);
+  e.stageReason = StageReason(report.stageSource, e.source);
+  loaded.manager->ResolveFeatureProperties(name, e.properties, report);
+  e.propertiesReason =
+      PropertiesReason(report.propertiesReported, PropertiesHeld(loaded, name));
   return e;
 }
 
@@ -240,16 +262,14 @@ nlohmann::json ExplanationJson(const Explanation& e) {
 
 void PrintExplanation(std::ostream& out, const Explanation& e,
                       const Style& style) {
-  out << style.Paint(e.name.empty() ? "\"\"" : e.name, Tone::kEmphasis)
-      << '\n';
+  out << style.Paint(e.name.empty() ? "\"\"" : e.name, Tone::kEmphasis) << '\n';
   int number = 1;
   for (const ExplanationStep& step : e.steps) {
     out << "  " << number++ << ". " << style.Paint(step.text, step.tone)
         << '\n';
   }
   out << "  => "
-      << style.Paint(e.decision, e.enabled ? Tone::kGood : Tone::kBad)
-      << '\n';
+      << style.Paint(e.decision, e.enabled ? Tone::kGood : Tone::kBad) << '\n';
   out << "  GetFeatureStage: " << StageName(e.stage) << " (" << e.stageReason
       << ")\n";
   out << "  GetFeatureProperties: "
