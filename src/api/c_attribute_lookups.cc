@@ -31,7 +31,7 @@ int qvfm_get_attribute_int(const char* name, size_t name_length,
   if (manager == nullptr) return default_value;
   try {
     return manager->GetFeatureAttributeInt(
-        qv::detail::CName(name, name_length), default_value);
+        qv::detail::CName(name, name_length).str(), default_value);
   } catch (...) {
     return default_value;
   }
@@ -43,7 +43,7 @@ double qvfm_get_attribute_double(const char* name, size_t name_length,
   if (manager == nullptr) return default_value;
   try {
     return manager->GetFeatureAttributeDouble(
-        qv::detail::CName(name, name_length), default_value);
+        qv::detail::CName(name, name_length).str(), default_value);
   } catch (...) {
     return default_value;
   }
@@ -57,7 +57,7 @@ size_t qvfm_get_attribute(const char* name, size_t name_length,
   if (manager == nullptr) return CopyTruncated(fallback, out, out_size);
   try {
     const std::string text = manager->GetFeatureAttribute(
-        qv::detail::CName(name, name_length), std::string(fallback));
+        qv::detail::CName(name, name_length).str(), std::string(fallback));
     return CopyTruncated(text, out, out_size);
   } catch (...) {  // the default is copied from the caller's own bytes
     return CopyTruncated(fallback, out, out_size);

@@ -13,7 +13,7 @@ int qvfm_is_enabled(const char* name, size_t name_length) {
   qv::IFeatureManager* manager = qv::GetFeatureManager();
   if (manager == nullptr) return 0;
   try {
-    return manager->IsFeatureEnabled(qv::detail::CName(name, name_length)) ? 1
+    return manager->IsFeatureEnabled(qv::detail::CName(name, name_length).str()) ? 1
                                                                           : 0;
   } catch (...) {  // the name could not be recorded
     return 0;
@@ -25,7 +25,7 @@ int qvfm_get_stage(const char* name, size_t name_length) {
   if (manager == nullptr) return QVFM_STAGE_DISABLED;
   try {
     return static_cast<int>(
-        manager->GetFeatureStage(qv::detail::CName(name, name_length)));
+        manager->GetFeatureStage(qv::detail::CName(name, name_length).str()));
   } catch (...) {
     return QVFM_STAGE_DISABLED;
   }
@@ -38,7 +38,7 @@ int qvfm_get_properties(const char* name, size_t name_length,
   if (manager == nullptr) return QVFM_STATUS_SUCCESS;
   std::vector<qv::FeatureProperty> properties;
   try {
-    manager->GetFeatureProperties(qv::detail::CName(name, name_length),
+    manager->GetFeatureProperties(qv::detail::CName(name, name_length).str(),
                                   properties);
   } catch (...) {
     return QVFM_STATUS_FAILURE;

@@ -21,17 +21,25 @@ inline std::string_view CText(const char* text) {
   return text == nullptr ? std::string_view() : std::string_view(text);
 }
 
-// The name as a std::string, built in a buffer of the calling thread that is
-// kept from call to call: the manager's operations take const std::string&,
-// and a fresh string for a name longer than the short-string buffer would
-// allocate on every query. After the thread's longest name the buffer no
-// longer grows, so the query path allocates nothing. Valid until the
-// thread's next call; may throw std::bad_alloc while the buffer grows.
-inline const std::string& CName(const char* data, std::size_t length) {
-  thread_local std::string buffer;
-  buffer.assign(CBytes(data, length));
-  return buffer;
-}
+// A C name as the const std::string& the manager's operations take, made
+// without allocating: a name that fits a string's inline buffer is built on
+// the stack; a longer one in a buffer of the calling thread that is kept from
+// call to call, so that it grows to the thread's longest name once and then
+// never again. (A fresh string for a long name would allocate on every
+// query.) Valid while the object lives and the thread makes no other C call;
+// the constructor may throw std::bad_alloc while the thread's buffer grows.
+class CName {
+ public:
+  CName(const char* data, std::size_t length);
+  CName(const CName&) = delete;
+  CName& operator=(const CName&) = delete;
+
+  const std::string& str() const { return *name_; }
+
+ private:
+  std::string inline_;
+  const std::string* name_;
+};
 
 }  // namespace qv::detail
 

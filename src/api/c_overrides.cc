@@ -72,7 +72,7 @@ int qvfm_set_feature_enabled(const char* name, size_t name_length,
   qv::IFeatureManager* manager = qv::GetFeatureManager();
   if (manager == nullptr) return QVFM_STATUS_SUCCESS;
   try {
-    manager->SetFeatureEnabled(qv::detail::CName(name, name_length),
+    manager->SetFeatureEnabled(qv::detail::CName(name, name_length).str(),
                                enabled != 0);
     return QVFM_STATUS_SUCCESS;
   } catch (...) {
