@@ -1,7 +1,8 @@
-// A C++ host built with another standard library than libqvfm's (clang's
-// libc++) that uses the library through its C header only: std::string,
-// std::map and std::vector never cross the library boundary, so their ABI
-// does not matter. The thin wrapper below is all such a host needs.
+// A C++ host built with another standard library ABI than libqvfm's
+// (clang's libc++, or libstdc++ with the old string ABI) that uses the
+// library through its C header only: std::string, std::map and std::vector
+// never cross the library boundary, so their ABI does not matter. The thin
+// wrapper below is all such a host needs.
 //
 // Usage: libcxx-host
 #include <qv/feature_manager_c.h>
@@ -12,8 +13,12 @@
 #include <string_view>
 #include <vector>
 
-#ifndef _LIBCPP_VERSION
-#error "build this host with clang++ -stdlib=libc++: it proves the C layer frees hosts from libqvfm's standard library"
+#if defined(_LIBCPP_VERSION)
+#define HOST_LIBRARY "libc++"
+#elif defined(_GLIBCXX_USE_CXX11_ABI) && _GLIBCXX_USE_CXX11_ABI == 0
+#define HOST_LIBRARY "libstdc++ with the old string ABI"
+#else
+#error "build with clang++ -stdlib=libc++ or -D_GLIBCXX_USE_CXX11_ABI=0: this host proves the C layer frees hosts from libqvfm's standard library"
 #endif
 
 namespace {
@@ -71,7 +76,7 @@ void Check(bool ok, const char* what) {
 int main() {
   const std::string document = R"(<Features>
     <Feature name="LibcxxHost" enabled="internal" configurableInRelease="1">
-      <Properties><Property name="Library" value="libc++"/></Properties>
+      <Properties><Property name="Library" value="any"/></Properties>
     </Feature>
   </Features>)";
   if (qvfm_init_buffer(document.data(), document.size(), "linux") !=
@@ -79,12 +84,12 @@ int main() {
     std::fputs("libcxx-host: cannot initialise features\n", stderr);
     return 1;
   }
-  std::printf("qvfm %s, host standard library libc++ %d\n", qvfm_version(),
-              _LIBCPP_VERSION);
+  std::printf("qvfm %s, host standard library %s\n", qvfm_version(),
+              HOST_LIBRARY);
   Check(Enabled("LibcxxHost"), "LibcxxHost enabled");
   Check(qvfm_get_stage("LibcxxHost", 10) == QVFM_STAGE_INTERNAL, "stage");
   const auto properties = Properties("LibcxxHost");
-  Check(properties.size() == 1 && properties[0].second == "libc++",
+  Check(properties.size() == 1 && properties[0].second == "any",
         "properties");
 
   Check(Push({{"LibcxxHost", false}, {"Remote", true}}, QVFM_SYNC_SYNCED) ==

@@ -43,7 +43,7 @@
  * (through either interface) is under way. Everything else may be called
  * from any thread at any time.
  *
- * C99 or later, or C++. Requires <stddef.h> only. */
+ * C99 or later, or C++. Includes only <stddef.h> and qv/version.h. */
 
 #ifndef QV_FEATURE_MANAGER_C_H_
 #define QV_FEATURE_MANAGER_C_H_
@@ -214,9 +214,9 @@ QVFM_EXPORT double qvfm_get_attribute_double(const char* name,
  * there is no override, no manager, for the empty name or on failure) into
  * `out`, NUL-terminated, truncated to `out_size` bytes including the NUL;
  * returns the full length of the text without the NUL, as snprintf does, so
- * a result >= out_size tells that it was truncated. With out_size 0 (out may
- * then be NULL) nothing is written. The text may hold NUL bytes of its own;
- * they are copied and counted. */
+ * a result >= out_size tells that it was truncated. With out_size 0, or a
+ * NULL out, nothing is written. The text may hold NUL bytes of its own; they
+ * are copied and counted. */
 QVFM_EXPORT size_t qvfm_get_attribute(const char* name, size_t name_length,
                                       const char* default_value, char* out,
                                       size_t out_size);
