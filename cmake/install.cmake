@@ -7,6 +7,7 @@ install(TARGETS qvfm EXPORT qvfmTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/include/qv/feature_manager.h
+              ${PROJECT_SOURCE_DIR}/include/qv/feature_manager_c.h
               ${PROJECT_BINARY_DIR}/include/qv/version.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qv)
 

@@ -1,5 +1,8 @@
 # Fails unless every defined dynamic symbol of LIBRARY belongs to the public
-# API: namespace qv, or the vtable and type information of its classes.
+# API: namespace qv, the vtable and type information of its classes, or a
+# qvfm_ function that the C header C_HEADER declares; and unless every
+# function C_HEADER declares is exported.
+cmake_minimum_required(VERSION 3.24)
 find_program(NM nm REQUIRED)
 execute_process(COMMAND ${NM} -D --defined-only -C ${LIBRARY}
                 OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
@@ -16,7 +19,9 @@ foreach(line IN LISTS lines)
   if(name MATCHES "FeatureManagerImpl|boost|detail")
     message(FATAL_ERROR "implementation symbol exported: ${name}")
   endif()
-  if(NOT name MATCHES "^(qv::|vtable for qv::|typeinfo for qv::|typeinfo name for qv::)")
+  if(name MATCHES "^qvfm_")
+    list(APPEND exported_c "${name}")
+  elseif(NOT name MATCHES "^(qv::|vtable for qv::|typeinfo for qv::|typeinfo name for qv::)")
     message(FATAL_ERROR "symbol outside the public API exported: ${name}")
   endif()
   math(EXPR count "${count} + 1")
@@ -29,4 +34,28 @@ foreach(required "qv::InitFeatureManager" "qv::IFeatureManager::~IFeatureManager
     message(FATAL_ERROR "public symbol missing: ${required}")
   endif()
 endforeach()
-message(STATUS "${count} exported symbols, all public")
+
+# The C interface: exactly the functions its header declares.
+file(READ ${C_HEADER} header)
+string(REGEX MATCHALL "QVFM_EXPORT[^;(]*[ *]qvfm_[a-z_]+\\(" declarations "${header}")
+set(declared_c "")
+foreach(declaration IN LISTS declarations)
+  string(REGEX MATCH "qvfm_[a-z_]+" function "${declaration}")
+  list(APPEND declared_c "${function}")
+endforeach()
+list(LENGTH declared_c declared_count)
+if(declared_count EQUAL 0)
+  message(FATAL_ERROR "no qvfm_ function found in ${C_HEADER}")
+endif()
+foreach(function IN LISTS declared_c)
+  if(NOT function IN_LIST exported_c)
+    message(FATAL_ERROR "C function declared but not exported: ${function}")
+  endif()
+endforeach()
+foreach(function IN LISTS exported_c)
+  if(NOT function IN_LIST declared_c)
+    message(FATAL_ERROR "C symbol exported but not declared: ${function}")
+  endif()
+endforeach()
+message(STATUS "${count} exported symbols, all public; "
+               "${declared_count} C functions, all exported")

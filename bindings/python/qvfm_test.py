@@ -1,0 +1,141 @@
+"""Tests of the ctypes binding against a built libqvfm.
+
+Run with QVFM_LIBRARY set to the library's path, or with it on the dynamic
+loader's search path:
+    QVFM_LIBRARY=build/dev/src/libqvfm.so.1 python3 -m unittest discover \
+        -s bindings/python -p '*_test.py'
+"""
+
+import os
+import sys
+import tempfile
+import threading
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import qvfm  # noqa: E402
+
+DOCUMENT = """<Features>
+  <Feature name="Group" enabled="1" configurableInRelease="1">
+    <Properties><Property name="colour" value="blue"/>
+                <Property name="size" value="3"/></Properties>
+    <Features>
+      <Feature name="Leaf" enabled="publicbeta" configurableInRelease="1"/>
+      <Feature name="Off" enabled="0" configurableInRelease="1"/>
+    </Features>
+  </Feature>
+</Features>"""
+
+
+class BindingTest(unittest.TestCase):
+    def setUp(self):
+        qvfm.deinit()
+
+    def tearDown(self):
+        qvfm.deinit()
+        qvfm.set_assert_handler(None)
+
+    def test_queries_answer_from_the_document(self):
+        with qvfm.init(document=DOCUMENT, platform="linux"):
+            self.assertTrue(qvfm.is_initialized())
+            self.assertTrue(qvfm.is_enabled("Group/Leaf"))
+            self.assertFalse(qvfm.is_enabled("Group/Off"))
+            self.assertFalse(qvfm.is_enabled(""))
+            self.assertFalse(qvfm.is_enabled(b"Group\0/Leaf"))
+            self.assertEqual(qvfm.stage("Group/Leaf"), qvfm.PUBLIC_BETA)
+            self.assertEqual(qvfm.stage("Group/Off"), qvfm.DISABLED)
+            self.assertEqual(qvfm.properties("Group"),
+                             [("colour", "blue"), ("size", "3")])
+            self.assertEqual(qvfm.properties("Group/Off"), [])
+            names = qvfm.feature_names()
+            self.assertIn("Group/Leaf", names)
+            self.assertEqual(names, sorted(set(names), key=str.encode))
+        self.assertFalse(qvfm.is_initialized())  # the context manager tore down
+        self.assertFalse(qvfm.is_enabled("Group/Leaf"))
+
+    def test_document_from_a_file_and_bad_documents(self):
+        with tempfile.NamedTemporaryFile("w", suffix=".xml", delete=False) as f:
+            f.write(DOCUMENT)
+        try:
+            with qvfm.init(path=f.name, platform="linux"):
+                self.assertTrue(qvfm.is_enabled("Group/Leaf"))
+        finally:
+            os.unlink(f.name)
+        with self.assertRaises(qvfm.DocumentError) as raised:
+            qvfm.init(document="<Features><Feature", platform="linux")
+        self.assertEqual(raised.exception.status, qvfm.STATUS_DOCUMENT_ERROR)
+        with self.assertRaises(qvfm.DocumentError):
+            qvfm.init(path="/nonexistent/features.xml")
+        self.assertFalse(qvfm.is_initialized())
+        with self.assertRaises(ValueError):
+            qvfm.init(path="a", document="b")
+        with self.assertRaises(TypeError):
+            qvfm.is_enabled(7)
+        with qvfm.init():  # no runtime document: the built-in one alone
+            self.assertTrue(qvfm.is_initialized())
+
+    def test_pushes_keep_answers_given(self):
+        with qvfm.init(document=DOCUMENT):
+            self.assertTrue(qvfm.is_enabled("Group/Leaf"))
+            with self.assertRaises(qvfm.Error) as raised:
+                qvfm.set_override_features(
+                    {"Group/Leaf": False, "Remote": True}, qvfm.LOCAL_READ)
+            self.assertEqual(raised.exception.status, qvfm.STATUS_FAILURE)
+            self.assertTrue(qvfm.is_local_read_complete())
+            self.assertTrue(qvfm.is_enabled("Group/Leaf"))  # stable
+            self.assertTrue(qvfm.is_enabled("Remote"))
+            self.assertEqual(qvfm.overridden_features(), {"Remote": True})
+            qvfm.set_override_features({"Later": True}, qvfm.SYNCED)
+            self.assertTrue(qvfm.is_enabled("Later"))
+            qvfm.set_override_features({"Ignored": True}, qvfm.SYNCED)
+            self.assertFalse(qvfm.is_enabled("Ignored"))  # tracking ended
+
+    def test_attributes(self):
+        with qvfm.init(document=DOCUMENT):
+            long_text = "é" * 100  # longer than the first buffer
+            qvfm.set_override_attributes(
+                {"Count": "42", "Ratio": "2.5", "Long": long_text,
+                 b"Raw": b"a\0b"}, qvfm.SYNCED)
+            self.assertEqual(qvfm.attribute_int("Count", 1), 42)
+            self.assertEqual(qvfm.attribute_double("Ratio", 1.0), 2.5)
+            self.assertEqual(qvfm.attribute("Long"), long_text)
+            self.assertEqual(qvfm.attribute(b"Raw"), "a\0b")
+            self.assertEqual(qvfm.attribute("Missing", "fallback"), "fallback")
+            self.assertEqual(qvfm.attribute("Missing", None), "")
+            self.assertEqual(qvfm.attribute_int("Missing", 5), 5)
+
+    def test_set_feature_enabled(self):
+        with qvfm.init(document=DOCUMENT):
+            qvfm.set_feature_enabled("Group/Off", True)
+            self.assertTrue(qvfm.is_enabled("Group/Off"))
+            self.assertEqual(qvfm.stage("Group/Off"), qvfm.RELEASE)
+
+    def test_assertion_handler(self):
+        reports = []
+        qvfm.set_assert_handler(lambda *report: reports.append(report))
+        qvfm.report_assertion(True, "x.py", 1, "holds")
+        qvfm.report_assertion(False, "x.py", 2, "broken")
+        qvfm.report_assertion(False, None, 3)
+        self.assertEqual(reports, [("x.py", 2, "broken"), (None, 3, "")])
+
+    def test_queries_from_threads(self):
+        with qvfm.init(document=DOCUMENT):
+            answers = []
+
+            def ask():
+                answers.append(all(qvfm.is_enabled("Group/Leaf")
+                                   for _ in range(200)))
+
+            threads = [threading.Thread(target=ask) for _ in range(4)]
+            for thread in threads:
+                thread.start()
+            for thread in threads:
+                thread.join()
+            self.assertEqual(answers, [True] * 4)
+
+    def test_version(self):
+        self.assertRegex(qvfm.version(), r"^\d+\.\d+\.\d+$")
+
+
+if __name__ == "__main__":
+    unittest.main()

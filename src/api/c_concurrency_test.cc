@@ -1,0 +1,80 @@
+// The C layer from many threads: readers ask long and short names through
+// the qvfm_ functions (each thread with its own long-name buffer) while
+// another thread pushes through them; no answer may change once given, and
+// every reader must see its own name, never another thread's.
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "qv/feature_manager_c.h"
+#include "support/test_support.h"
+
+namespace qv {
+namespace {
+
+TEST(CConcurrencyTest, AnswersNeverChangeOnceGiven) {
+  const testing::ScopedManager scoped("");
+  constexpr int kReaders = 4;
+  // Each reader's own names: a short one and one longer than any inline
+  // string buffer. Readers with an even index get pushed on, odd ones off.
+  std::vector<std::string> names;
+  for (int r = 0; r < kReaders; ++r) {
+    names.push_back("R" + std::to_string(r));
+    names.push_back("Reader/" + std::to_string(r) + "/" + std::string(40, 'x'));
+  }
+  std::vector<qvfm_feature_override> push;
+  std::vector<qvfm_attribute_override> attributes;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    push.push_back({names[i].data(), names[i].size(), (i / 2) % 2 == 0});
+    attributes.push_back(
+        {names[i].data(), names[i].size(), names[i].data(), names[i].size()});
+  }
+
+  std::atomic<bool> stop{false};
+  std::atomic<int> faults{0};
+  std::vector<std::thread> readers;
+  for (int r = 0; r < kReaders; ++r) {
+    readers.emplace_back([&, r] {
+      std::map<std::string, int> seen;
+      char text[128];
+      for (int i = 0; !stop.load(); ++i) {
+        const std::string& name = names[static_cast<std::size_t>(2 * r + i % 2)];
+        const int answer = qvfm_is_enabled(name.data(), name.size());
+        const auto [it, first] = seen.emplace(name, answer);
+        if (!first && it->second != answer) faults.fetch_add(1);
+        const size_t length = qvfm_get_attribute(name.data(), name.size(),
+                                                 name.c_str(), text, sizeof text);
+        // Before the push the default, afterwards the pushed value: both are
+        // the name itself, so anything else is another thread's name.
+        if (std::string(text, length) != name) faults.fetch_add(1);
+      }
+    });
+  }
+  std::thread pusher([&] {
+    for (int round = 0; round < 100; ++round) {
+      qvfm_set_override_features(push.data(), push.size(),
+                                 QVFM_SYNC_LOCAL_READ);
+      qvfm_set_override_attributes(attributes.data(), attributes.size(),
+                                   QVFM_SYNC_LOCAL_READ);
+      for (qvfm_feature_override& entry : push) entry.enabled = !entry.enabled;
+      std::this_thread::yield();
+    }
+    qvfm_set_override_features(push.data(), push.size(), QVFM_SYNC_SYNCED);
+    qvfm_set_override_attributes(attributes.data(), attributes.size(),
+                                 QVFM_SYNC_SYNCED);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    stop.store(true);
+  });
+  pusher.join();
+  for (std::thread& reader : readers) reader.join();
+  EXPECT_EQ(faults.load(), 0);
+  EXPECT_EQ(qvfm_is_local_read_complete(), 1);
+}
+
+}  // namespace
+}  // namespace qv

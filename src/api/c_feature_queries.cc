@@ -1,0 +1,70 @@
+// The C interface's feature queries: answer, stage, properties, names.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "api/c_name.h"
+#include "qv/feature_manager.h"
+#include "qv/feature_manager_c.h"
+
+extern "C" {
+
+int qvfm_is_enabled(const char* name, size_t name_length) {
+  qv::IFeatureManager* manager = qv::GetFeatureManager();
+  if (manager == nullptr) return 0;
+  try {
+    return manager->IsFeatureEnabled(qv::detail::CName(name, name_length).str()) ? 1
+                                                                          : 0;
+  } catch (...) {  // the name could not be recorded
+    return 0;
+  }
+}
+
+int qvfm_get_stage(const char* name, size_t name_length) {
+  qv::IFeatureManager* manager = qv::GetFeatureManager();
+  if (manager == nullptr) return QVFM_STAGE_DISABLED;
+  try {
+    return static_cast<int>(
+        manager->GetFeatureStage(qv::detail::CName(name, name_length).str()));
+  } catch (...) {
+    return QVFM_STAGE_DISABLED;
+  }
+}
+
+int qvfm_get_properties(const char* name, size_t name_length,
+                        qvfm_property_visitor visit, void* context) {
+  if (visit == nullptr) return QVFM_STATUS_FAILURE;
+  qv::IFeatureManager* manager = qv::GetFeatureManager();
+  if (manager == nullptr) return QVFM_STATUS_SUCCESS;
+  std::vector<qv::FeatureProperty> properties;
+  try {
+    manager->GetFeatureProperties(qv::detail::CName(name, name_length).str(),
+                                  properties);
+  } catch (...) {
+    return QVFM_STATUS_FAILURE;
+  }
+  // The visitor sees the copy, so it may call into the library.
+  for (const qv::FeatureProperty& property : properties) {
+    visit(context, property.first.data(), property.first.size(),
+          property.second.data(), property.second.size());
+  }
+  return QVFM_STATUS_SUCCESS;
+}
+
+int qvfm_get_all_feature_names(qvfm_name_visitor visit, void* context) {
+  if (visit == nullptr) return QVFM_STATUS_FAILURE;
+  qv::IFeatureManager* manager = qv::GetFeatureManager();
+  if (manager == nullptr) return QVFM_STATUS_SUCCESS;
+  std::set<std::string> names;
+  try {
+    manager->GetAllFeatureNames(names);
+  } catch (...) {
+    return QVFM_STATUS_FAILURE;
+  }
+  for (const std::string& feature : names) {
+    visit(context, feature.data(), feature.size());
+  }
+  return QVFM_STATUS_SUCCESS;
+}
+
+}  // extern "C"

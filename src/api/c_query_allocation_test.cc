@@ -1,0 +1,101 @@
+// The C interface's query path allocates nothing either: checked by counting
+// every call of the global operator new in this test binary around the
+// queries. Names longer than a std::string's inline buffer are among them.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "qv/feature_manager_c.h"
+#include "support/test_support.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace qv {
+namespace {
+
+template <class Fn>
+long AllocationsOf(Fn&& fn) {
+  const long before = g_allocations.load();
+  fn();
+  return g_allocations.load() - before;
+}
+
+const std::vector<std::string>& Names() {
+  static const std::vector<std::string> names = {
+      "AutoSaveV2",
+      "Collaboration/LiveCursors",
+      "RtOn/Leaf",
+      "A/B/C/D/E/F/G/H",
+      "//" + std::string(200, 'x') + "//y",
+      std::string("Nul\0Inside", 10),
+      "",
+  };
+  return names;
+}
+
+constexpr char kRuntime[] = R"(<Features>
+  <Feature name="RtOn" enabled="1">
+    <Features><Feature name="Leaf" enabled="1" configurableInRelease="1"/></Features>
+  </Feature></Features>)";
+
+long QueryAll() {
+  return AllocationsOf([] {
+    for (const std::string& name : Names()) {
+      qvfm_is_enabled(name.data(), name.size());
+      qvfm_get_stage(name.data(), name.size());
+    }
+  });
+}
+
+TEST(CQueryAllocationTest, QueriesAfterTrackingEndedAllocateNothing) {
+  const testing::ScopedManager scoped(kRuntime);
+  const qvfm_feature_override pushed = {"Pushed", 6, 1};
+  ASSERT_EQ(qvfm_set_override_features(&pushed, 1, QVFM_SYNC_SYNCED),
+            QVFM_STATUS_SUCCESS);
+  QueryAll();  // the thread's name buffer grows to the longest name once
+  EXPECT_EQ(QueryAll(), 0);
+}
+
+TEST(CQueryAllocationTest, RecordedNamesAllocateNothingWhileTracking) {
+  const testing::ScopedManager scoped(kRuntime);
+  EXPECT_GT(QueryAll(), 0);  // recording the names
+  EXPECT_EQ(QueryAll(), 0);
+}
+
+TEST(CQueryAllocationTest, NumericAttributeLookupsAllocateNothing) {
+  const testing::ScopedManager scoped("");
+  const qvfm_attribute_override pushed = {"Int", 3, "42", 2};
+  ASSERT_EQ(qvfm_set_override_attributes(&pushed, 1, QVFM_SYNC_LOCAL_READ),
+            QVFM_STATUS_SUCCESS);
+  const std::string longName(100, 'n');
+  qvfm_get_attribute_int("Int", 3, 0);
+  qvfm_get_attribute_double(longName.data(), longName.size(), 0);
+  EXPECT_EQ(AllocationsOf([&] {
+              EXPECT_EQ(qvfm_get_attribute_int("Int", 3, 0), 42);
+              EXPECT_EQ(qvfm_get_attribute_double(longName.data(),
+                                                  longName.size(), 1.5),
+                        1.5);
+            }),
+            0);
+}
+
+TEST(CQueryAllocationTest, CounterSeesAllocations) {
+  EXPECT_GT(AllocationsOf([] { std::vector<int> v(10); }), 0);
+}
+
+}  // namespace
+}  // namespace qv
