@@ -488,7 +488,7 @@ TEST_F(CInterfaceArgumentsTest, DocumentsComeFromFilesAndUnterminatedBytes) {
     qvfm_deinit();
   }
   const std::string path =
-      testing::SourcePath("tests/reliability/sweep_builtin_features.xml");
+      testing::SourcePath("tests/support/builtin_fixture.xml");
   ASSERT_EQ(qvfm_init_file(path.c_str(), "win"), QVFM_STATUS_SUCCESS);
   EXPECT_FALSE(static_cast<FeatureManagerImpl*>(GetFeatureManager())
                    ->RuntimeFeatures()

@@ -1,9 +1,13 @@
 // The C interface's initialisation, tear-down and version.
-#include <istream>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "api/c_name.h"
-#include "documents/memory_buffer_stream.h"
+#include "api/manager_publication.h"
+#include "documents/builtin_document.h"
+#include "documents/feature_document_reader.h"
 #include "qv/feature_manager.h"
 #include "qv/feature_manager_c.h"
 
@@ -21,17 +25,21 @@ int qvfm_init_file(const char* path, const char* platform) {
 
 int qvfm_init_buffer(const char* data, size_t size, const char* platform) {
   if (data == nullptr && size != 0) return QVFM_STATUS_FAILURE;
-  try {
-    // The document reader parses the bytes of a memory buffer in place, so
-    // the caller's bytes are never copied into the stream.
-    const char* begin = data == nullptr ? "" : data;
-    qv::detail::MemoryBufferStream buffer(begin, begin + size);
-    std::istream document(&buffer);
-    return qv::InitFeatureManager(
-        document, std::string(qv::detail::CText(platform)), std::string());
-  } catch (...) {
-    return QVFM_STATUS_FAILURE;
-  }
+  return qv::detail::PublishFeatureManager([&] {
+    const std::string host(qv::detail::CText(platform));
+    // The reader takes the caller's bytes as a view: they are parsed in
+    // place, never copied into a stream or a string. No bytes: no runtime
+    // document, as with an empty stream. The runtime document is read
+    // before the built-in one, as InitFeatureManager() does.
+    qv::FeatureDocument runtime;
+    if (size != 0) {
+      runtime = qv::detail::ReadFeatureDocument(std::string_view(data, size),
+                                                host);
+    }
+    qv::FeatureDocument builtin = qv::detail::LoadCompileTimeFeatureFlags(host);
+    return std::make_unique<qv::FeatureManagerImpl>(
+        std::move(runtime), std::move(builtin), host);
+  });
 }
 
 void qvfm_deinit(void) { qv::DeinitFeatureManager(); }

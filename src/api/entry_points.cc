@@ -2,10 +2,8 @@
 #include <memory>
 #include <new>
 
-#include <boost/property_tree/exceptions.hpp>
-#include <boost/property_tree/xml_parser.hpp>
-
 #include "api/global_manager.h"
+#include "api/manager_publication.h"
 #include "qv/feature_manager.h"
 
 namespace qv {
@@ -21,17 +19,9 @@ namespace {
 template <class Source>
 int CreateFeatureManager(Source& source, const std::string& platform,
                          const std::string& unused) {
-  if (detail::g_featureManager != nullptr) return kStatusSuccess;
-  try {
-    auto manager =
-        std::make_unique<FeatureManagerImpl>(source, platform, unused);
-    detail::g_featureManager = manager.release();
-    return kStatusSuccess;
-  } catch (const boost::property_tree::xml_parser_error&) {
-    return kStatusDocumentError;
-  } catch (...) {
-    return kStatusFailure;
-  }
+  return detail::PublishFeatureManager([&] {
+    return std::make_unique<FeatureManagerImpl>(source, platform, unused);
+  });
 }
 
 }  // namespace

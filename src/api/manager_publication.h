@@ -1,0 +1,38 @@
+// The one way a feature manager becomes the library's global manager, shared
+// by InitFeatureManager() and the C interface's initialisation, so that both
+// answer with the same status codes.
+#ifndef QVFM_API_MANAGER_PUBLICATION_H_
+#define QVFM_API_MANAGER_PUBLICATION_H_
+
+#include <memory>
+
+#include <boost/property_tree/exceptions.hpp>
+#include <boost/property_tree/xml_parser.hpp>
+
+#include "api/global_manager.h"
+#include "qv/feature_manager.h"
+
+namespace qv::detail {
+
+// Unless a manager exists already (then kStatusSuccess without calling
+// `build`), publishes the manager that `build()` returns, and only once it is
+// complete: kStatusSuccess; kStatusDocumentError when it throws the XML
+// reader's xml_parser_error; kStatusFailure for any other exception. A
+// failed construction leaves nothing behind. Never throws.
+template <class Build>
+int PublishFeatureManager(Build&& build) {
+  if (g_featureManager != nullptr) return kStatusSuccess;
+  try {
+    std::unique_ptr<FeatureManagerImpl> manager = build();
+    g_featureManager = manager.release();
+    return kStatusSuccess;
+  } catch (const boost::property_tree::xml_parser_error&) {
+    return kStatusDocumentError;
+  } catch (...) {
+    return kStatusFailure;
+  }
+}
+
+}  // namespace qv::detail
+
+#endif  // QVFM_API_MANAGER_PUBLICATION_H_
