@@ -12,6 +12,7 @@
 #include <boost/property_tree/xml_parser.hpp>
 
 #include "documents/document_depth.h"
+#include "documents/document_path.h"
 #include "documents/feature_document_walk.h"
 
 namespace qv::detail {
@@ -98,14 +99,20 @@ FeatureDocument ReadFeatureDocumentFile(const std::string& path,
                                         std::string_view platform) {
   // Only a regular file is a document: opening a FIFO would wait for a
   // writer that may never come, and a directory or device has no document.
+  // A path the system cannot look up is no document either: on Windows
+  // device names such as NUL, CON or aux.xml are not found there, yet open.
+  const std::filesystem::path file_path = DocumentPath(path);
   std::error_code statError;
-  const auto type = std::filesystem::status(path, statError).type();
-  if (!statError && type != std::filesystem::file_type::regular) {
+  const auto type = std::filesystem::status(file_path, statError).type();
+  if (statError) throw xml::xml_parser_error("cannot open file", path, 0);
+  if (type != std::filesystem::file_type::regular) {
     throw xml::xml_parser_error("not a regular file", path, 0);
   }
   std::string content;
   {
-    std::ifstream file(path);
+    // Binary, so that every platform reads the same bytes: Windows' text
+    // mode would drop the CR of CR LF and end the file at a Ctrl-Z.
+    std::ifstream file(file_path, std::ios::binary);
     if (!file) throw xml::xml_parser_error("cannot open file", path, 0);
     file.imbue(std::locale());
     content = TakeStreamContent(file, path);

@@ -2,12 +2,25 @@
 # API: namespace qv, the vtable and type information of its classes, or a
 # qvfm_ function that the C header C_HEADER declares; and unless every
 # function C_HEADER declares is exported.
+#
+# A Windows DLL (LIBRARY ending in .dll) is read through its export table
+# (OBJDUMP -p, demangled by CXXFILT; exported_symbols_pe.cmake). With
+# REFERENCE, the ELF shared library of a native build, the DLL must export
+# the same symbols as it.
 cmake_minimum_required(VERSION 3.24)
-find_program(NM nm REQUIRED)
-execute_process(COMMAND ${NM} -D --defined-only -C ${LIBRARY}
-                OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "nm failed on ${LIBRARY}")
+if(LIBRARY MATCHES "\\.dll$")
+  include(${CMAKE_CURRENT_LIST_DIR}/exported_symbols_pe.cmake)
+  qvfm_pe_exports(${LIBRARY} symbols)
+  if(REFERENCE)
+    qvfm_compare_with_elf_exports(${LIBRARY} ${REFERENCE})
+  endif()
+else()
+  find_program(NM nm REQUIRED)
+  execute_process(COMMAND ${NM} -D --defined-only -C ${LIBRARY}
+                  OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "nm failed on ${LIBRARY}")
+  endif()
 endif()
 string(REPLACE "\n" ";" lines "${symbols}")
 set(count 0)

@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(_WIN32)
+#include <malloc.h>  // _aligned_malloc, _aligned_free
+#endif
+
 namespace qv::testing {
 
 namespace {
@@ -31,9 +35,15 @@ void* Allocate(std::size_t size, std::size_t alignment) {
   if (alignment <= alignof(std::max_align_t)) {
     block = std::malloc(size);
   } else {
+#if defined(_WIN32)
+    // The Windows C runtime has no aligned_alloc; its aligned blocks go back
+    // through _aligned_free (see Release()).
+    block = _aligned_malloc(size, alignment);
+#else
     // aligned_alloc wants a multiple of the alignment.
     block = std::aligned_alloc(alignment,
                                (size + alignment - 1) / alignment * alignment);
+#endif
   }
   if (block != nullptr && g_countLive.load(std::memory_order_relaxed)) {
     g_live.fetch_add(1, std::memory_order_relaxed);
@@ -47,15 +57,24 @@ void* AllocateOrThrow(std::size_t size, std::size_t alignment) {
   return block;
 }
 
-void Release(void* block) noexcept {
+constexpr std::size_t kDefault = alignof(std::max_align_t);
+
+// `alignment` as the block was allocated with.
+void Release(void* block, std::size_t alignment = kDefault) noexcept {
   if (block == nullptr) return;
   if (g_countLive.load(std::memory_order_relaxed)) {
     g_live.fetch_sub(1, std::memory_order_relaxed);
   }
+#if defined(_WIN32)
+  if (alignment > kDefault) {
+    _aligned_free(block);
+    return;
+  }
+#else
+  (void)alignment;
+#endif
   std::free(block);
 }
-
-constexpr std::size_t kDefault = alignof(std::max_align_t);
 
 }  // namespace
 
@@ -119,21 +138,25 @@ void operator delete[](void* block, const std::nothrow_t&) noexcept {
 }
 void operator delete(void* block, std::size_t) noexcept { Release(block); }
 void operator delete[](void* block, std::size_t) noexcept { Release(block); }
-void operator delete(void* block, std::align_val_t) noexcept { Release(block); }
-void operator delete[](void* block, std::align_val_t) noexcept {
-  Release(block);
+void operator delete(void* block, std::align_val_t alignment) noexcept {
+  Release(block, static_cast<std::size_t>(alignment));
 }
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
-  Release(block);
+void operator delete[](void* block, std::align_val_t alignment) noexcept {
+  Release(block, static_cast<std::size_t>(alignment));
 }
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
-  Release(block);
+void operator delete(void* block, std::size_t,
+                     std::align_val_t alignment) noexcept {
+  Release(block, static_cast<std::size_t>(alignment));
 }
-void operator delete(void* block, std::align_val_t,
+void operator delete[](void* block, std::size_t,
+                       std::align_val_t alignment) noexcept {
+  Release(block, static_cast<std::size_t>(alignment));
+}
+void operator delete(void* block, std::align_val_t alignment,
                      const std::nothrow_t&) noexcept {
-  Release(block);
+  Release(block, static_cast<std::size_t>(alignment));
 }
-void operator delete[](void* block, std::align_val_t,
+void operator delete[](void* block, std::align_val_t alignment,
                        const std::nothrow_t&) noexcept {
-  Release(block);
+  Release(block, static_cast<std::size_t>(alignment));
 }
