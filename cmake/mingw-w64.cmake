@@ -24,11 +24,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_CROSSCOMPILING_EMULATOR
     ${CMAKE_CURRENT_LIST_DIR}/wine-run --prefix ${CMAKE_BINARY_DIR}/wine-prefix)
 
-# Boost is header-only for everything qvfm uses, and MinGW has no Boost of its
-# own: the build uses the host's Boost headers through a folder that holds
-# nothing but boost/, so no other host header can be found (cmake/staged_boost.cmake).
-set(QVFM_HOST_BOOST_INCLUDE_DIR /usr/include CACHE PATH
-    "Folder holding the host's boost/ headers, used for the cross build")
+# Boost, CLI11 and nlohmann-json are header-only and MinGW has none of its
+# own: the build uses the host's headers through folders that hold nothing
+# else, so no other host header can be found (cmake/host_headers.cmake).
+set(QVFM_HOST_HEADERS_DIR /usr/include CACHE PATH
+    "Folder holding the host's boost/, CLI/ and nlohmann/ headers")
 # GoogleTest and GMock are built from source for the target.
 set(QVFM_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH
     "GoogleTest sources, built for the target")

@@ -57,9 +57,12 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", "qvfm " QVFM_VERSION_STRING);
   app.require_subcommand(1);
   std::vector<qvfm_tool::Command> commands = {
-      qvfm_tool::AddListCommand(app),    qvfm_tool::AddCheckCommand(app),
-      qvfm_tool::AddExplainCommand(app), qvfm_tool::AddDiffCommand(app),
-      qvfm_tool::AddLintCommand(app),    qvfm_tool::AddBuiltinCommand(app)};
+      qvfm_tool::AddListCommand(app), qvfm_tool::AddCheckCommand(app),
+      qvfm_tool::AddExplainCommand(app), qvfm_tool::AddDiffCommand(app)};
+#if QVFM_TOOL_LINT
+  commands.push_back(qvfm_tool::AddLintCommand(app));
+#endif
+  commands.push_back(qvfm_tool::AddBuiltinCommand(app));
   for (const qvfm_tool::Command& command : commands) {
     command.app->footer(footer);
   }

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <unistd.h>
+#include "cli/terminal.h"
 
 namespace qvfm_tool {
 
@@ -22,7 +22,7 @@ bool WantsColor(ColorMode mode, std::FILE* stream) {
   if (noColor != nullptr && *noColor != '\0') return false;
   const char* term = std::getenv("TERM");
   if (term != nullptr && std::strcmp(term, "dumb") == 0) return false;
-  return isatty(fileno(stream)) != 0;
+  return IsColorTerminal(stream);
 }
 
 const char* Escape(Tone tone) {

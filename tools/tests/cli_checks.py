@@ -18,14 +18,16 @@ import sys
 
 
 class Checker:
-    def __init__(self, qvfm, fixtures):
-        self.qvfm = qvfm
+    def __init__(self, qvfm, fixtures, platform="linux", without=()):
+        self.qvfm = qvfm  # the command that runs the tool, as a list
         self.fixtures = fixtures
+        self.platform = platform  # the tool's default platform
+        self.without = set(without)  # commands the build leaves out
         self.failures = 0
         self.checks = 0
 
     def run(self, *args, expect_exit=0):
-        result = subprocess.run([self.qvfm, *args], cwd=self.fixtures,
+        result = subprocess.run([*self.qvfm, *args], cwd=self.fixtures,
                                 capture_output=True, text=True, timeout=120)
         self.expect(result.returncode == expect_exit,
                     f"qvfm {' '.join(args[:6])}... exited {result.returncode}, "
@@ -51,7 +53,7 @@ SOURCES = {"override", "runtime", "built-in", "none"}
 def check_json_shape(c):
     out = c.json("list", "--json", "--runtime", "runtime.xml",
                  "--override", "Remote/Only=true", "--attribute", "Colour=blue")
-    c.expect(out["tool"] == "qvfm" and out["platform"] == "linux",
+    c.expect(out["tool"] == "qvfm" and out["platform"] == c.platform,
              f"header: {out}")
     c.expect(out["runtime"] == "runtime.xml", "runtime file in the header")
     c.expect(out["overrides"] == {"features": {"Remote/Only": True},
@@ -145,8 +147,9 @@ def check_color(c):
              "--color never")
     c.expect(escape not in c.run("check", "AboutDialogCaching"),
              "--color auto into a pipe")
-    lint = c.run("lint", "--color", "always", "lint_traps.xml", expect_exit=1)
-    c.expect(escape + "1;35mwarning:" in lint, "lint paints warnings")
+    if "lint" not in c.without:
+        lint = c.run("lint", "--color", "always", "lint_traps.xml", expect_exit=1)
+        c.expect(escape + "1;35mwarning:" in lint, "lint paints warnings")
     c.expect(escape not in c.run("list", "--json", "--color", "always"),
              "JSON is never painted")
 
@@ -158,8 +161,16 @@ def main():
     parser.add_argument("--docs", help="docs/lint.md, for lint-rules")
     parser.add_argument("check", choices=["json-shape", "agreement", "lint-rules",
                                             "color"])
+    parser.add_argument("--platform", default="linux",
+                        help="the tool's default platform")
+    parser.add_argument("--emulator", default="",
+                        help="runs the tool (a ';'-separated command, as "
+                             "CMake lists are), for a cross build")
+    parser.add_argument("--without", action="append", default=[],
+                        metavar="COMMAND", help="a command the build leaves out")
     options = parser.parse_args()
-    c = Checker(options.qvfm, options.fixtures)
+    qvfm = [part for part in options.emulator.split(";") if part] + [options.qvfm]
+    c = Checker(qvfm, options.fixtures, options.platform, options.without)
     if options.check == "json-shape":
         check_json_shape(c)
     elif options.check == "agreement":

@@ -13,8 +13,12 @@ A case in the table:
     not-out: a line stdout must not hold  line compare equal)
     no-out                                (stdout must be empty)
     no-err
+    platform: linux                       (optional: only where the tool's
+                                           default platform is this one)
 
-"{version}" in expected lines stands for the tool's version. Arguments may
+"{version}" in expected lines stands for the tool's version, "{platform}" for
+its default platform (--platform: linux, or win for the Windows build). A
+case whose command the build leaves out (--without lint) is skipped. Arguments may
 name generated inputs: {deep} (a million nested elements), {binary} (a file
 with NUL bytes), {dir} (a directory).
 
@@ -44,7 +48,7 @@ def parse_cases(path):
         if key == "case":
             cases.append({"name": value, "line": number, "out": [], "err": [],
                           "not-out": []})
-        elif key in ("run", "stdin", "exit"):
+        elif key in ("run", "stdin", "exit", "platform"):
             cases[-1][key] = value
         elif key in ("out", "err", "not-out"):
             cases[-1][key].append(value)
@@ -88,11 +92,12 @@ def holds_in_order(actual, expected):
 
 
 def run_case(case, qvfm, fixtures, substitutions):
+    """qvfm: the command that runs the tool (an emulator may come first)."""
     args = [substitute(arg, substitutions) for arg in shlex.split(case["run"])]
     stdin = None
     if "stdin" in case:
         stdin = open(os.path.join(fixtures, case["stdin"]), "rb").read()
-    result = subprocess.run([qvfm] + args, cwd=fixtures, input=stdin,
+    result = subprocess.run(qvfm + args, cwd=fixtures, input=stdin,
                             capture_output=True, timeout=60)
     out = result.stdout.decode("utf-8", "replace")
     err = result.stderr.decode("utf-8", "replace")
@@ -126,15 +131,32 @@ def main():
     parser.add_argument("--cases", required=True)
     parser.add_argument("--fixtures", required=True)
     parser.add_argument("--version", required=True)
+    parser.add_argument("--platform", default="linux",
+                        help="the tool's default platform")
+    parser.add_argument("--emulator", default="",
+                        help="runs the tool (a ';'-separated command, as "
+                             "CMake lists are), for a cross build")
+    parser.add_argument("--without", action="append", default=[],
+                        metavar="COMMAND", help="a command the build leaves out")
     options = parser.parse_args()
-    cases = parse_cases(options.cases)
+    qvfm = [part for part in options.emulator.split(";") if part] + [options.qvfm]
+    cases = []
+    skipped = 0
+    for case in parse_cases(options.cases):
+        words = shlex.split(case.get("run", ""))
+        if (words and words[0] in options.without) or \
+                case.get("platform", options.platform) != options.platform:
+            skipped += 1
+        else:
+            cases.append(case)
     with tempfile.TemporaryDirectory() as scratch:
         substitutions = generated_inputs(scratch)
         substitutions["version"] = options.version
-        results = [run_case(case, options.qvfm, options.fixtures, substitutions)
+        substitutions["platform"] = options.platform
+        results = [run_case(case, qvfm, options.fixtures, substitutions)
                    for case in cases]
     passed = sum(results)
-    print(f"{passed} passed, {len(results) - passed} failed")
+    print(f"{passed} passed, {len(results) - passed} failed, {skipped} skipped")
     return 0 if all(results) and results else 1
 
 
