@@ -14,7 +14,9 @@ set(CMAKE_RC_COMPILER ${QVFM_MINGW_TRIPLET}-windres)
 
 # Libraries, headers and packages come from the MinGW sysroot only (its
 # zlib among them); programs that run during the build come from the host.
-set(CMAKE_FIND_ROOT_PATH /usr/${QVFM_MINGW_TRIPLET})
+# Packages under a CMAKE_PREFIX_PATH folder (a host built against an
+# installed qvfm) are found too.
+set(CMAKE_FIND_ROOT_PATH /usr/${QVFM_MINGW_TRIPLET} ${CMAKE_PREFIX_PATH})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
