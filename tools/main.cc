@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/common_options.h"
+#include "cli/platform_io.h"
 #include "cli/tool_error.h"
 #include "commands/command.h"
 #include "qv/version.h"
@@ -47,7 +48,16 @@ int ReportUsageError(const CLI::App& app, const CLI::ParseError& error,
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** rawArgv) {
+  // UTF-8 on every platform, so that document paths open as the library
+  // opens them.
+  std::vector<std::string> arguments = qvfm_tool::Utf8Arguments(argc, rawArgv);
+  std::vector<char*> argumentPointers;
+  for (std::string& argument : arguments) {
+    argumentPointers.push_back(argument.data());
+  }
+  argumentPointers.push_back(nullptr);
+  char** argv = argumentPointers.data();
   CLI::App app(
       "qvfm " QVFM_VERSION_STRING
       ": see what the feature-flag library answers for feature documents",

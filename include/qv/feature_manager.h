@@ -220,6 +220,12 @@ QVFM_EXPORT int InitFeatureManager(std::istream& runtimeDocument,
 // directory, a FIFO, a device) or a file that cannot be opened or read gives
 // kStatusDocumentError; the path is never waited on. Pass a pipe's content
 // through the stream overload instead.
+//
+// `path` is UTF-8 text on every platform. On Windows it is opened through
+// std::filesystem::u8path, so names beyond the ANSI code page work; drive
+// letters, backslashes and forward slashes are all accepted, and device
+// names such as NUL or CON are refused like other non-regular files. The
+// file is read in binary mode everywhere: CR LF line ends read as LF ones do.
 QVFM_EXPORT int InitFeatureManager(const std::string& path,
                                    const std::string& platform,
                                    const std::string& unused);

@@ -113,7 +113,8 @@ typedef struct {
  * already; QVFM_STATUS_DOCUMENT_ERROR when the path is not a regular file or
  * the document cannot be read or parsed or nests too deep;
  * QVFM_STATUS_FAILURE for anything else (memory exhausted). After a failure
- * the library stays uninitialised.
+ * the library stays uninitialised. `path` is UTF-8 text on every platform,
+ * Windows included (see qv::InitFeatureManager).
  *
  * Thread-safety: no other call into the library may run meanwhile. */
 QVFM_EXPORT int qvfm_init_file(const char* path, const char* platform);

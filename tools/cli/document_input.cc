@@ -10,7 +10,9 @@
 #include <sstream>
 #include <system_error>
 
+#include "cli/platform_io.h"
 #include "cli/tool_error.h"
+#include "documents/document_path.h"
 
 namespace qvfm_tool {
 
@@ -46,14 +48,17 @@ DocumentInput ReadDocumentInput(const std::string& path) {
   DocumentInput input;
   if (path == "-") {
     input.label = "<stdin>";
+    UseBinaryStandardInput();
     input.text = ReadStream(std::cin);
     if (std::cin.bad()) throw ToolError("<stdin>: error: cannot read");
     RefuseBinary(input);
     return input;
   }
   input.label = path;
+  // The path is UTF-8 (see Utf8Arguments()), opened as the library opens it.
+  const std::filesystem::path file_path = qv::DocumentPath(path);
   std::error_code error;
-  const auto status = std::filesystem::status(path, error);
+  const auto status = std::filesystem::status(file_path, error);
   if (error || !std::filesystem::exists(status)) {
     throw ToolError(path + ": error: cannot open: " +
                     (error ? error.message() : "no such file"));
@@ -61,7 +66,7 @@ DocumentInput ReadDocumentInput(const std::string& path) {
   if (std::filesystem::is_directory(status)) {
     throw ToolError(path + ": error: is a directory, not a feature document");
   }
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(file_path, std::ios::binary);
   if (!file) {
     throw ToolError(path + ": error: cannot open: " + std::strerror(errno));
   }

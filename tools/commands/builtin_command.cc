@@ -8,6 +8,7 @@
 #include "cli/json_output.h"
 #include "cli/manager_setup.h"
 #include "cli/names.h"
+#include "cli/platform_io.h"
 #include "cli/tool_error.h"
 #include "commands/command.h"
 #include "documents/builtin_document.h"
@@ -47,6 +48,8 @@ int RunBuiltin(const BuiltinOptions& options) {
       qv::detail::InflateRawDeflate(qv::detail::kBuiltinFeatureDocument,
                                     qv::detail::kBuiltinFeatureDocumentSize);
   if (!options.stats) {
+    // The document's own bytes, its CR LF line ends included.
+    UseBinaryStandardOutput();
     std::cout.write(decoded.data(),
                     static_cast<std::streamsize>(decoded.size()));
     return kExitSuccess;

@@ -20,7 +20,8 @@ A case in the table:
 its default platform (--platform: linux, or win for the Windows build). A
 case whose command the build leaves out (--without lint) is skipped. Arguments may
 name generated inputs: {deep} (a million nested elements), {binary} (a file
-with NUL bytes), {dir} (a directory).
+with NUL bytes), {dir} (a directory), {utf8} (a document whose name is not
+ASCII).
 
 Run from anywhere: fixtures are looked up in --fixtures, which is also the
 working directory of every run, so messages show the fixtures' plain names.
@@ -64,7 +65,12 @@ def generated_inputs(directory):
     binary = os.path.join(directory, "binary.xml")
     with open(binary, "wb") as out:
         out.write(b"<Features>\x00\x01\x02\xff</Features>")
-    return {"deep": deep, "binary": binary, "dir": directory}
+    # A runtime document whose name is not ASCII (Latin, CJK).
+    utf8 = os.path.join(directory, "d\u00f6k\u00fcman \u6587\u66f8.xml")
+    with open(utf8, "w", encoding="utf-8") as out:
+        out.write('<Features><Feature name="Editor" enabled="1" '
+                  'configurableInRelease="1"/></Features>')
+    return {"deep": deep, "binary": binary, "dir": directory, "utf8": utf8}
 
 
 def substitute(text, substitutions):
