@@ -5,7 +5,6 @@
 // main() reports and exits on); it never loads part of a document and leaves
 // no allocation behind.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -20,6 +19,7 @@
 #include "cli/manager_setup.h"
 #include "cli/tool_error.h"
 #include "sanitizer_leak_check.h"
+#include "support/test_support.h"
 
 namespace qv::testing {
 namespace {
@@ -61,8 +61,7 @@ Load LoadDocument(const std::string& path) {
 }
 
 TEST(OomSweepCli, DocumentLoading) {
-  const std::string path = ::testing::TempDir() + "qvfm_oom_sweep_cli_" +
-                           std::to_string(getpid()) + ".xml";
+  const std::string path = UniqueTempPath("oom_sweep_cli", ".xml");
   std::ofstream(path) << kDocument;
   ASSERT_TRUE(LoadDocument(path).loaded);  // also the one-time objects
   std::size_t n = 1;

@@ -11,7 +11,6 @@
 // shipped document is the target qvfm_oom_sweep_builtin (see
 // docs/reliability.md).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -32,6 +31,7 @@
 #include "manager/feature_manager_impl.h"
 #include "qv/feature_manager.h"
 #include "sanitizer_leak_check.h"
+#include "support/test_support.h"
 
 namespace qv::testing {
 namespace {
@@ -224,8 +224,7 @@ TEST_F(OomSweep, InitFromStreamWithRuntimeDocument) {
 }
 
 TEST_F(OomSweep, InitFromPathWithRuntimeDocument) {
-  const std::string path = ::testing::TempDir() + "qvfm_oom_sweep_" +
-                           std::to_string(getpid()) + ".xml";
+  const std::string path = UniqueTempPath("oom_sweep", ".xml");
   std::ofstream(path) << kRuntimeDocument;
   const std::size_t failures = Sweep("init, path overload", [&](std::size_t n) {
     const Attempt attempt =

@@ -1,7 +1,11 @@
 #include "support/test_support.h"
 
+#include <gtest/gtest.h>
+
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -9,6 +13,16 @@ namespace qv::testing {
 
 std::string SourcePath(const std::string& relative) {
   return std::string(QVFM_SOURCE_DIR) + "/" + relative;
+}
+
+std::string UniqueTempPath(const std::string& stem, const std::string& suffix) {
+  // A random token rather than a process id: it needs no system call.
+  static const unsigned long long token =
+      (static_cast<unsigned long long>(std::random_device()()) << 32) ^
+      static_cast<unsigned long long>(
+          std::chrono::steady_clock::now().time_since_epoch().count());
+  return ::testing::TempDir() + "qvfm_" + stem + "_" + std::to_string(token) +
+         suffix;
 }
 
 std::string ReadFile(const std::string& path) {

@@ -12,6 +12,10 @@ namespace qv::testing {
 // A source-tree path, for fixture files.
 std::string SourcePath(const std::string& relative);
 
+// A path in the test temporary folder, "qvfm_<stem>_<token><suffix>", that
+// no other test process uses at the same time.
+std::string UniqueTempPath(const std::string& stem, const std::string& suffix);
+
 // The whole content of a file.
 std::string ReadFile(const std::string& path);
 
