@@ -11,7 +11,6 @@
 #include "cli/tool_error.h"
 #include "commands/command.h"
 #include "documents/builtin_document.h"
-#include "documents/inflate.h"
 
 namespace qvfm_tool {
 
@@ -43,9 +42,7 @@ nlohmann::json Stats(const std::string& platform, std::size_t decodedSize) {
 }
 
 int RunBuiltin(const BuiltinOptions& options) {
-  const std::vector<char> decoded =
-      qv::detail::InflateRawDeflate(qv::detail::kBuiltinFeatureDocument,
-                                    qv::detail::kBuiltinFeatureDocumentSize);
+  const std::string decoded = qv::detail::BuiltinDocumentText();
   if (!options.stats) {
     std::cout.write(decoded.data(),
                     static_cast<std::streamsize>(decoded.size()));

@@ -14,7 +14,7 @@
 #include "cli/document_input.h"
 #include "cli/manager_setup.h"
 #include "documents/builtin_document.h"
-#include "documents/inflate.h"
+#include "documents/vocabulary.h"
 #include "lint/located_walk.h"
 
 namespace qvfm_tool::lint {
@@ -30,22 +30,15 @@ struct LocatedContent : WalkVisitor {
                  const std::string& path) override {
     paths.insert(path);
     const pugi::xml_attribute mark =
-        LastAttribute(element, "configurableInRelease");
+        LastAttribute(element, qv::vocabulary::kConfigurableAttribute);
     if (mark && *mark.value() != '\0') marks.insert(path);
   }
   void OnProperty(const pugi::xml_node& element,
                   const std::string& path) override {
-    properties[path].emplace_back(LastAttribute(element, "name").value(),
-                                  LastAttribute(element, "value").value());
+    properties[path].emplace_back(LastAttribute(element, qv::vocabulary::kNameAttribute).value(),
+                                  LastAttribute(element, qv::vocabulary::kValueAttribute).value());
   }
 };
-
-std::string BuiltinText() {
-  const std::vector<char> bytes = qv::detail::InflateRawDeflate(
-      qv::detail::kBuiltinFeatureDocument,
-      qv::detail::kBuiltinFeatureDocumentSize);
-  return std::string(bytes.begin(), bytes.end());
-}
 
 // Compares both walks over `text` read as the runtime document.
 void ExpectWalksAgree(const std::string& label, const std::string& text,
@@ -83,7 +76,7 @@ TEST(LintWalkAgreement, FixtureDocuments) {
 }
 
 TEST(LintWalkAgreement, BuiltinDocumentOnEveryPlatform) {
-  const std::string text = BuiltinText();
+  const std::string text = qv::detail::BuiltinDocumentText();
   for (const char* platform : {"linux", "win", "mac", "", "darwin"}) {
     ExpectWalksAgree("built-in", text, platform);
   }
