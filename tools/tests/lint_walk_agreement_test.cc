@@ -35,8 +35,9 @@ struct LocatedContent : WalkVisitor {
   }
   void OnProperty(const pugi::xml_node& element,
                   const std::string& path) override {
-    properties[path].emplace_back(LastAttribute(element, qv::vocabulary::kNameAttribute).value(),
-                                  LastAttribute(element, qv::vocabulary::kValueAttribute).value());
+    properties[path].emplace_back(
+        LastAttribute(element, qv::vocabulary::kNameAttribute).value(),
+        LastAttribute(element, qv::vocabulary::kValueAttribute).value());
   }
 };
 
@@ -54,8 +55,9 @@ void ExpectWalksAgree(const std::string& label, const std::string& text,
   std::set<std::string> libraryPaths;
   for (const auto& [path, stage] : read.stages) libraryPaths.insert(path);
   EXPECT_EQ(located.paths, libraryPaths);
-  EXPECT_EQ(located.marks, std::set<std::string>(read.configurableInRelease.begin(),
-                                                 read.configurableInRelease.end()));
+  EXPECT_EQ(located.marks,
+            std::set<std::string>(read.configurableInRelease.begin(),
+                                  read.configurableInRelease.end()));
   EXPECT_EQ(located.properties,
             (std::map<std::string, std::vector<qv::FeatureProperty>>(
                 read.properties.begin(), read.properties.end())));
