@@ -1,5 +1,5 @@
-// qvfm: list, check, explain, diff and lint feature documents with the same
-// code the library runs.
+// qvfm: list, check, explain, diff, lint and draw feature documents with
+// the same code the library runs.
 #include <exception>
 #include <iostream>
 #include <string>
@@ -7,25 +7,11 @@
 
 #include <CLI/CLI.hpp>
 
-#include "cli/common_options.h"
+#include "cli/application.h"
 #include "cli/tool_error.h"
 #include "commands/command.h"
-#include "qv/version.h"
 
 namespace {
-
-constexpr const char* kExitCodesAndHelp =
-    "Exit codes: 0 success (lint: no findings); 1 findings (lint warnings,\n"
-    "check --quiet with a disabled name, diff with differences); 2 usage\n"
-    "errors and unreadable or malformed documents.\n"
-    "Run 'qvfm COMMAND --help' for the options of a command; docs/cli.md and\n"
-    "docs/lint.md describe the output and the lint rules.";
-
-// The footer of every --help: the default platform, the exit codes.
-std::string Footer() {
-  return std::string("Default platform: ") + qvfm_tool::HostPlatform() +
-         " (this machine's).\n" + kExitCodesAndHelp;
-}
 
 // One line on standard error for a command line CLI11 refused.
 int ReportUsageError(const CLI::App& app, const CLI::ParseError& error,
@@ -48,21 +34,9 @@ int ReportUsageError(const CLI::App& app, const CLI::ParseError& error,
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app(
-      "qvfm " QVFM_VERSION_STRING
-      ": see what the feature-flag library answers for feature documents",
-      "qvfm");
-  const std::string footer = Footer();
-  app.footer(footer);
-  app.set_version_flag("--version", "qvfm " QVFM_VERSION_STRING);
-  app.require_subcommand(1);
-  std::vector<qvfm_tool::Command> commands = {
-      qvfm_tool::AddListCommand(app),    qvfm_tool::AddCheckCommand(app),
-      qvfm_tool::AddExplainCommand(app), qvfm_tool::AddDiffCommand(app),
-      qvfm_tool::AddLintCommand(app),    qvfm_tool::AddBuiltinCommand(app)};
-  for (const qvfm_tool::Command& command : commands) {
-    command.app->footer(footer);
-  }
+  qvfm_tool::Application application = qvfm_tool::MakeApplication();
+  CLI::App& app = *application.app;
+  const std::vector<qvfm_tool::Command>& commands = application.commands;
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& help) {
