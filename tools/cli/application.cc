@@ -37,7 +37,7 @@ Application MakeApplication() {
   app.require_subcommand(1);
   result.commands = {AddListCommand(app),    AddCheckCommand(app),
                      AddExplainCommand(app), AddDiffCommand(app),
-                     AddLintCommand(app),
+                     AddLintCommand(app),    AddTreeCommand(app),
                      AddBuiltinCommand(app), AddSchemaCommand(app)};
   for (const Command& command : result.commands) {
     command.app->footer(footer);
