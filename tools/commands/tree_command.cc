@@ -59,8 +59,9 @@ Command AddTreeCommand(CLI::App& parent) {
       ->check(CLI::Range(0, 1000));
   app->add_option("--format", options->format,
                   "Output format: text, json, dot (Graphviz) or mermaid")
-      ->type_name("FORMAT")
-      ->check(CLI::IsMember({"text", "json", "dot", "mermaid"}));
+      ->type_name("text|json|dot|mermaid")
+      ->capture_default_str()
+      ->check(CLI::IsMember({"text", "json", "dot", "mermaid"}).description(""));
   return {app, [app, options] {
             FinishCommonOptions(*app, options->common);
             return RunTree(*options);
