@@ -2,7 +2,6 @@
 
 #include "cli/names.h"
 #include "documents/builtin_document.h"
-#include "documents/inflate.h"
 
 namespace qvfm_tool {
 
@@ -11,13 +10,6 @@ namespace {
 using qv::detail::DocumentMap;
 using qv::detail::FeatureSource;
 using Kind = ResolutionStep::Kind;
-
-std::string BuiltinText() {
-  const std::vector<char> bytes = qv::detail::InflateRawDeflate(
-      qv::detail::kBuiltinFeatureDocument,
-      qv::detail::kBuiltinFeatureDocumentSize);
-  return std::string(bytes.begin(), bytes.end());
-}
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -37,7 +29,7 @@ BlockerFinder::BlockerFinder(const LoadedManager& loaded) : loaded_(loaded) {
     runtimeRejections_ =
         FindFilterRejections(loaded.runtime->text, loaded.platform);
   }
-  builtinRejections_ = FindFilterRejections(BuiltinText(), loaded.platform);
+  builtinRejections_ = FindFilterRejections(qv::detail::BuiltinDocumentText(), loaded.platform);
 }
 
 std::optional<Blocker> BlockerFinder::Find(

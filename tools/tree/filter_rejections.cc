@@ -8,11 +8,17 @@
 #include <pugixml.hpp>
 
 #include "cli/manager_setup.h"
+#include "documents/vocabulary.h"
 #include "lint/located_walk.h"
 
 namespace qvfm_tool {
 
 namespace {
+
+namespace words = qv::vocabulary;
+
+// pugixml takes names as C strings.
+std::string Name(std::string_view word) { return std::string(word); }
 
 struct FilteredFeature {
   pugi::xml_node element;
@@ -25,8 +31,10 @@ struct FeatureCollector : lint::WalkVisitor {
   std::vector<FilteredFeature> features;
   void OnFeature(const pugi::xml_node& element,
                  const std::string& path) override {
-    features.push_back({element, path, lint::LastAttribute(element, "config"),
-                        lint::LastAttribute(element, "platform")});
+    features.push_back(
+        {element, path,
+         lint::LastAttribute(element, Name(words::kConfigAttribute).c_str()),
+         lint::LastAttribute(element, Name(words::kPlatformAttribute).c_str())});
   }
 };
 
@@ -35,18 +43,22 @@ struct FeatureCollector : lint::WalkVisitor {
 // feature i, "p<i>" for its platform filter.
 std::string ProbeDocument(const std::vector<FilteredFeature>& features) {
   pugi::xml_document probe;
-  pugi::xml_node list = probe.append_child("Features");
+  pugi::xml_node list =
+      probe.append_child(Name(words::kFeaturesElement).c_str());
   for (std::size_t i = 0; i < features.size(); ++i) {
-    const auto add = [&](const char* prefix, const char* attribute,
+    const auto add = [&](const char* prefix, std::string_view attribute,
                          const pugi::xml_attribute& value) {
       if (!value) return;
-      pugi::xml_node feature = list.append_child("Feature");
-      feature.append_attribute("name") = (prefix + std::to_string(i)).c_str();
-      feature.append_attribute("enabled") = "1";
-      feature.append_attribute(attribute) = value.value();
+      pugi::xml_node feature =
+          list.append_child(Name(words::kFeatureElement).c_str());
+      feature.append_attribute(Name(words::kNameAttribute).c_str()) =
+          (prefix + std::to_string(i)).c_str();
+      feature.append_attribute(Name(words::kEnabledAttribute).c_str()) =
+          Name(words::kReleaseStageTexts[0]).c_str();
+      feature.append_attribute(Name(attribute).c_str()) = value.value();
     };
-    add("c", "config", features[i].config);
-    add("p", "platform", features[i].platform);
+    add("c", words::kConfigAttribute, features[i].config);
+    add("p", words::kPlatformAttribute, features[i].platform);
   }
   std::ostringstream text;
   probe.save(text, "", pugi::format_raw | pugi::format_no_declaration);
