@@ -5,7 +5,8 @@
   with the answer `list` gives (built-in document, and tree.xml with an
   override);
 - each disabled feature of tree.xml is blocked by what the document says;
-- --depth and --prefix limit the tree; bad values are usage errors;
+- --depth and --prefix limit the tree; bad values are usage errors; a name
+  of very many components cannot exhaust the stack;
 - the dot output renders with Graphviz (`dot -Tsvg`), also for names that
   need quoting, and the Mermaid output keeps every label closed;
 - the README's picture source (docs/images/tree.dot) is what the tool
@@ -153,6 +154,20 @@ def main():
                                  line)
             check(label is not None and "<b>" not in line,
                   "Mermaid line not closed or not escaped: " + line)
+
+        # A name of 100,000 components draws at most 256 levels.
+        slashes = os.path.join(scratch, "slashes.xml")
+        with open(slashes, "w") as file:
+            file.write('<Features><Feature name="%s" enabled="1"/></Features>'
+                       % "/".join(["a"] * 100000))
+        deep = json.loads(q("tree", "--runtime", slashes, "--prefix", "a/",
+                            "--json"))["features"]
+        levels = 0
+        while deep:
+            levels += 1
+            deep = deep[0]["children"]
+        check(levels == 256, "a 100,000-component name gives %d levels" % levels)
+        q("tree", "--runtime", slashes, "--prefix", "a/", "--format", "dot")
 
     with open(args.picture) as file:
         check(file.read() == q("tree", "--runtime", "tree.xml", "--prefix",

@@ -16,11 +16,18 @@ struct GrowingNode {
   std::map<std::string, GrowingNode> children;
 };
 
+// The tree is drawn recursively; a name of more components than this (only
+// a name that holds "/" itself can have them, nesting is bounded by the
+// reader) keeps the rest in its last node, so no name can exhaust the stack.
+constexpr std::size_t kMaxLevels = 256;
+
 std::vector<std::string> Components(const std::string& path) {
   std::vector<std::string> components;
   std::size_t start = 0;
   while (true) {
-    const std::size_t slash = path.find('/', start);
+    const std::size_t slash = components.size() + 1 == kMaxLevels
+                                  ? std::string::npos
+                                  : path.find('/', start);
     components.push_back(path.substr(start, slash - start));
     if (slash == std::string::npos) break;
     start = slash + 1;
