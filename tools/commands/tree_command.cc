@@ -7,6 +7,7 @@
 #include "cli/json_output.h"
 #include "cli/manager_setup.h"
 #include "cli/output_header.h"
+#include "cli/tool_error.h"
 #include "commands/command.h"
 #include "tree/feature_tree.h"
 #include "tree/tree_output.h"
@@ -64,6 +65,12 @@ Command AddTreeCommand(CLI::App& parent) {
       ->check(CLI::IsMember({"text", "json", "dot", "mermaid"}).description(""));
   return {app, [app, options] {
             FinishCommonOptions(*app, options->common);
+            if (options->common.output.json &&
+                app->get_option("--format")->count() > 0 &&
+                options->format != "json") {
+              throw ToolError("qvfm tree: error: --json and --format " +
+                              options->format + " ask for different outputs");
+            }
             return RunTree(*options);
           }};
 }

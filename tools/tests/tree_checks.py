@@ -120,7 +120,10 @@ def main():
     top = q("tree", "--depth", "1", "--prefix", "ReviewMode/Markup")
     check("ReviewMode  disabled" in top and "MarkupTools" not in top,
           "--depth 1 with a deeper prefix:\n" + top)
-    for bad in (["--depth", "-1"], ["--depth", "x"], ["--format", "svg"]):
+    check(json.loads(q("tree", "--json", "--format", "json"))["features"],
+          "--json --format json")
+    for bad in (["--depth", "-1"], ["--depth", "x"], ["--format", "svg"],
+                ["--json", "--format", "dot"]):
         q("tree", *bad, expect=2)
 
     with tempfile.TemporaryDirectory() as scratch:
