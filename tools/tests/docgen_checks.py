@@ -9,6 +9,8 @@
          partial command, a partial option, an option's values (also after
          "=") and file arguments, as compgen results in COMPREPLY
   zsh    the zsh completion parses (`zsh -n`), when zsh is installed
+  fish   the fish completion names every command and long option, and
+         parses (`fish --no-execute`) when fish is installed
 
 usage: docgen_checks.py --qvfm QVFM --man DIR --completions DIR
                         [--bash-completion FILE] --fixtures DIR CHECK
@@ -139,6 +141,28 @@ def check_zsh(args):
     check(result.returncode == 0, "zsh -n _qvfm: " + result.stderr)
 
 
+def check_fish(args):
+    path = os.path.join(args.completions, "qvfm.fish")
+    with open(path) as file:
+        lines = file.read().splitlines()
+    # Every command and every long option of each command has its line.
+    for command in commands(args.qvfm):
+        check(any("-a %s " % command in line for line in lines),
+              "qvfm.fish does not offer the command " + command)
+        for option in options_of(args.qvfm, command):
+            if option.startswith("--"):
+                check(any("__fish_seen_subcommand_from %s'" % command in line
+                          and " -l %s" % option[2:] in line for line in lines),
+                      "qvfm.fish lacks %s of %s" % (option, command))
+    fish = shutil.which("fish")
+    if fish is None:
+        print("fish is not installed: its completion is not parsed")
+        return
+    result = subprocess.run([fish, "--no-execute", path],
+                            capture_output=True, text=True)
+    check(result.returncode == 0, "fish --no-execute qvfm.fish: " + result.stderr)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--qvfm", required=True)
@@ -147,12 +171,13 @@ def main():
     parser.add_argument("--bash-completion",
                         default="/usr/share/bash-completion/bash_completion")
     parser.add_argument("--fixtures", required=True)
-    parser.add_argument("check", choices=["man", "bash", "zsh"])
+    parser.add_argument("check", choices=["man", "bash", "zsh", "fish"])
     args = parser.parse_args()
     args.qvfm = os.path.abspath(args.qvfm)
     args.completions = os.path.abspath(args.completions)
     args.man = os.path.abspath(args.man)
-    {"man": check_man, "bash": check_bash, "zsh": check_zsh}[args.check](args)
+    {"man": check_man, "bash": check_bash, "zsh": check_zsh,
+     "fish": check_fish}[args.check](args)
     for failure in failures:
         print("FAIL:", failure)
     return 1 if failures else 0
