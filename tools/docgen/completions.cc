@@ -81,8 +81,8 @@ void BashValueArms(std::ostream& out, const CommandModel& command) {
     if (!option.takesValue) continue;
     out << "        " << Join(Spellings(option), "|") << ")\n";
     if (!option.values.empty()) {
-      out << "          COMPREPLY=($(compgen -W " << SingleQuoted(Join(option.values))
-          << " -- \"$cur\"))\n";
+      out << "          mapfile -t COMPREPLY < <(compgen -W "
+          << SingleQuoted(Join(option.values)) << " -- \"$cur\")\n";
     } else if (option.file) {
       out << "          _qvfm_files\n";
     }
@@ -101,8 +101,7 @@ std::string BashCompletion(const CommandModel& application) {
          "  if declare -F _filedir >/dev/null; then\n"
          "    _filedir\n"
          "  else\n"
-         "    local IFS=$'\\n'\n"
-         "    COMPREPLY=($(compgen -f -- \"$cur\"))\n"
+         "    mapfile -t COMPREPLY < <(compgen -f -- \"$cur\")\n"
          "  fi\n"
          "}\n\n"
          "_qvfm() {\n"
@@ -115,7 +114,7 @@ std::string BashCompletion(const CommandModel& application) {
          "    cur=${COMP_WORDS[COMP_CWORD]}\n"
          "    prev=${COMP_WORDS[COMP_CWORD-1]}\n"
          "  fi\n"
-         "  local command= i\n"
+         "  local command='' i\n"
          "  for ((i = 1; i < cword; i++)); do\n"
          "    case ${words[i]} in\n"
          "      -*) ;;\n"
@@ -123,10 +122,10 @@ std::string BashCompletion(const CommandModel& application) {
          "    esac\n"
          "  done\n"
          "  if [[ -z $command ]]; then\n"
-         "    COMPREPLY=($(compgen -W "
+         "    mapfile -t COMPREPLY < <(compgen -W "
       << SingleQuoted(Join(CommandNames(application)) + " " +
                       Join(AllSpellings(application.options)))
-      << " -- \"$cur\"))\n"
+      << " -- \"$cur\")\n"
          "    return\n"
          "  fi\n"
          "  case $command in\n";
@@ -137,9 +136,9 @@ std::string BashCompletion(const CommandModel& application) {
     out << "      esac\n"
         << "      $split && return\n"
         << "      if [[ $cur == -* ]]; then\n"
-        << "        COMPREPLY=($(compgen -W "
+        << "        mapfile -t COMPREPLY < <(compgen -W "
         << SingleQuoted(Join(AllSpellings(command.options)))
-        << " -- \"$cur\"))\n"
+        << " -- \"$cur\")\n"
         << "        return\n"
         << "      fi\n";
     if (HasFileArguments(command)) out << "      _qvfm_files\n";

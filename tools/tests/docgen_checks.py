@@ -123,6 +123,12 @@ def check_bash(args):
         else:
             check(got == expected, "%r completes to %s, expected %s" %
                   (line, got, expected))
+    shellcheck = shutil.which("shellcheck")
+    if shellcheck is not None:
+        lint = subprocess.run([shellcheck, "-s", "bash",
+                               os.path.join(args.completions, "qvfm")],
+                              capture_output=True, text=True)
+        check(lint.returncode == 0, "shellcheck:\n" + lint.stdout)
     # Every option of every command is offered after a dash.
     for command in commands(args.qvfm):
         got = complete(args, "qvfm %s --" % command)
