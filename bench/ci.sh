@@ -16,11 +16,16 @@ build=build/release
 cmake --preset release >/dev/null
 cmake --build --preset release --target qvfm_benchmarks
 
+# The charts need Debian's matplotlib, which only Debian's own interpreter
+# sees; a python3 earlier on PATH (a version manager's) may lack it.
+python=/usr/bin/python3
+[ -x "$python" ] || python=python3
+
 results=$build/bench/ci-benchmarks.json
 QVFM_BENCH_QUICK=1 "$build/bench/qvfm_benchmarks" \
   --benchmark_min_time=0.001 \
   --benchmark_out="$results" --benchmark_out_format=json >/dev/null
-python3 bench/report --no-judge --require-all --plot "$build/bench/plots" "$results"
+"$python" bench/report --no-judge --require-all --plot "$build/bench/plots" "$results"
 for chart in query-cost throughput; do
   grep -q '<svg' "$build/bench/plots/$chart.svg"
 done
