@@ -1,11 +1,13 @@
-// Arbitrary bytes as a runtime document. Whatever the bytes, initialisation
-// returns one of the three status codes, publishes a manager only on success,
-// and a published manager answers every name it lists consistently.
+// Arbitrary bytes as a runtime document. Whatever the bytes, the depth guard
+// agrees with the XML reader (depth_oracle.h), initialisation returns one of
+// the three status codes, publishes a manager only on success, and a
+// published manager answers every name it lists consistently.
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "depth_oracle.h"
 #include "harness_check.h"
 #include "harnesses.h"
 #include "qv/feature_manager.h"
@@ -41,9 +43,10 @@ void QueryName(IFeatureManager& manager, const std::string& name) {
 }  // namespace
 
 void RunDocumentInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  CheckDepthGuard(text);
   DeinitFeatureManager();
-  std::istringstream document(
-      std::string(reinterpret_cast<const char*>(data), size));
+  std::istringstream document(text);
   const int status = InitFeatureManager(document, "win", "");
   QVFM_FUZZ_CHECK(IsStatusCode(status));
   QVFM_FUZZ_CHECK(IsFeatureManagerInitialized() == (status == kStatusSuccess));

@@ -6,6 +6,7 @@ if(NOT TARGET qvfm_fuzz_harnesses)
   find_package(ZLIB REQUIRED)
   add_library(qvfm_fuzz_harnesses OBJECT
     ${CMAKE_CURRENT_LIST_DIR}/decoder_harness.cc
+    ${CMAKE_CURRENT_LIST_DIR}/depth_oracle.cc
     ${CMAKE_CURRENT_LIST_DIR}/document_harness.cc
     ${CMAKE_CURRENT_LIST_DIR}/harness_check.cc
     ${CMAKE_CURRENT_LIST_DIR}/operations_harness.cc

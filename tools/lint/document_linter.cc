@@ -5,9 +5,12 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <string>
 
+#include "cli/document_input.h"
 #include "cli/manager_setup.h"
 #include "cli/names.h"
+#include "cli/tool_error.h"
 #include "documents/vocabulary.h"
 #include "lint/feature_checks.h"
 #include "lint/finding_sink.h"
@@ -248,6 +251,15 @@ std::vector<Finding> LintDocument(const DocumentInput& input,
   // The library first: a document it refuses is an error, not a finding.
   const qv::FeatureDocument read = ReadRuntimeDocument(input, settings.platform);
   const LocatedDocument document(input.text);
+  if (const pugi::xml_node deep = document.tooDeep()) {
+    throw ToolError(
+        input.label + ":" +
+        std::to_string(LineOfOffset(input.text, document.Offset(deep))) +
+        ": error: elements nested more than " +
+        std::to_string(qv::kMaxDocumentDepth) +
+        " levels deep as strict XML parsers read the document (the library "
+        "reads it differently); lint cannot check it");
+  }
   FindingSink sink(input.label, input.text);
   ReportPositionParser(document, input.text, sink);
   StructureVisitor visitor(document, sink, read, settings);

@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "documents/vocabulary.h"
+#include "lint/nesting_limit.h"
+#include "qv/feature_manager.h"
 
 namespace qvfm_tool::lint {
 
@@ -134,7 +136,8 @@ bool IsNameStart(char c) {
 
 LocatedDocument::LocatedDocument(std::string text) : text_(std::move(text)) {
   Parse();
-  for (int parses = 1; !complete() && parses < kMaxParses; ++parses) {
+  for (int parses = 1; !complete() && !tooDeep() && parses < kMaxParses;
+       ++parses) {
     if (!TryRepair()) break;
   }
 }
@@ -147,6 +150,7 @@ void LocatedDocument::Parse() {
   result_ = document_.load_buffer_inplace(
       buffer_.data(), buffer_.size(),
       pugi::parse_minimal | pugi::parse_escapes, pugi::encoding_utf8);
+  tooDeep_ = FindTooDeepElement(document_, qv::kMaxDocumentDepth);
 }
 
 bool LocatedDocument::TryRepair() {

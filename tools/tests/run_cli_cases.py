@@ -15,8 +15,10 @@ A case in the table:
     no-err
 
 "{version}" in expected lines stands for the tool's version. Arguments may
-name generated inputs: {deep} (a million nested elements), {binary} (a file
-with NUL bytes), {dir} (a directory).
+name generated inputs: {deep} (a million nested elements), {deep-declaration}
+and {deep-name} (a hundred thousand nested elements behind markup that a
+naive scan skips), {deep-strict} (nested features that only strict XML
+parsers see), {binary} (a file with NUL bytes), {dir} (a directory).
 
 Run from anywhere: fixtures are looked up in --fixtures, which is also the
 working directory of every run, so messages show the fixtures' plain names.
@@ -57,10 +59,30 @@ def generated_inputs(directory):
     deep = os.path.join(directory, "deep.xml")
     with open(deep, "w", encoding="ascii") as out:
         out.write("<Features>" * 1_000_000)
+    inputs = {"deep": deep}
+    levels = 100_000
+    nested = "<a>" * levels + "]>" + "</a>" * levels
+    behind_markup = {
+        # An unknown declaration ends at its first '>', brackets or not.
+        "deep-declaration": "<Features><!x[>" + nested + "</Features>",
+        # Quotes are name characters in element names.
+        "deep-name": "<Features><x'>" + "<a>" * levels + "'>" +
+                     "</a>" * levels + "</x'></Features>",
+        # The library's reader counts the quoted '[' and skips everything up
+        # to the second ']'; strict parsers see the nested features.
+        "deep-strict": "<!DOCTYPE a [ '[' ]>" +
+                       '<Features><Feature name="x">' * levels +
+                       " ]><Features/>",
+    }
+    for key, text in behind_markup.items():
+        inputs[key] = os.path.join(directory, key + ".xml")
+        with open(inputs[key], "w", encoding="ascii") as out:
+            out.write(text)
     binary = os.path.join(directory, "binary.xml")
     with open(binary, "wb") as out:
         out.write(b"<Features>\x00\x01\x02\xff</Features>")
-    return {"deep": deep, "binary": binary, "dir": directory}
+    inputs.update({"binary": binary, "dir": directory})
+    return inputs
 
 
 def substitute(text, substitutions):
