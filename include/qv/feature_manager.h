@@ -60,11 +60,17 @@ constexpr int kStatusDocumentError = 0x5041524D;
 // "CANT": any other failure.
 constexpr int kStatusFailure = 0x43414E54;
 
-// The deepest element nesting a feature document may have. Each level of
-// nested features takes two levels of elements ("Features" and "Feature").
-// A deeper document is rejected with kStatusDocumentError before any tree is
-// built, so that no document can exhaust the stack.
-constexpr int kMaxDocumentDepth = 256;
+// The deepest element nesting a feature document may have (a top-level
+// element is one deep). Each level of nested features takes two levels of
+// elements ("Features" and "Feature"), so 32 levels of features fit. A deeper
+// document is rejected with kStatusDocumentError before any tree is built,
+// so that no document can exhaust the stack.
+//
+// Stack: InitFeatureManager() on a document nested exactly this deep needs
+// about 32 KiB of the calling thread's stack in optimised builds (some
+// 18 KiB plus 0.4 KiB per level of nesting), so it runs on a 128 KiB thread
+// stack with room to spare; an unoptimised build needs about 90 KiB.
+constexpr int kMaxDocumentDepth = 64;
 
 // The life-cycle stage of one feature: a value type the size of one int.
 //
