@@ -59,6 +59,9 @@ const char* const kReaderCases[] = {
     "<!DOCTYPE a [ [ ] <b> ]><a/>",
     "<!DOCTYPE a \"[\" <b> ]> <a/>",
     "<!DOCTYPEa [<b>]><a/>",
+    "<!DOCTYPE a",
+    "<!DOCTYPE a [ <b> ]",
+    "<!DOCTYPE a [ [ ]",
     "<a x=\"<b>\" y='>'><c/></a>",
     "<a x='\"' y=\"'\"><c/></a>",
     // An unknown "<!" declaration ends at its first '>', brackets or not.
@@ -86,6 +89,8 @@ const char* const kReaderCases[] = {
     "<a>&#x;</a>",
     "<a>&#X41;</a>",
     "<a>&#12a;</a>",
+    "<a>&#xFf;&#xfF;&#x1G;</a>",
+    "<a>&#xF;&#xf;&#9;&#x9;</a>",
     "<a x='&#x110000;'/>",
     "<a x='&#18446744073709551617;'/>",  // wraps around to 1
     "<a>&#65</a>",

@@ -363,13 +363,18 @@ INSTANTIATE_TEST_SUITE_P(
 // and, while tracking is on, the name is recorded (a later LocalRead push
 // of it fails and leaves the answer alone).
 
+// Too long for the string's inline buffer: copying it allocates.
+const std::string kLongAttributeValue(64, 'm');
+
 // Runs `query` on a fresh manager with allocation n failing; `check` sees
 // the manager afterwards when the query returned.
 template <class Query, class Check>
 bool QueryAttempt(std::size_t n, bool endTracking, Query&& query,
                   Check&& check) {
   EXPECT_EQ(InitFromText(kRuntimeDocument), kStatusSuccess);
-  SetOverrideAttributes({{"Limit", "7"}, {"Ratio", "2.5"}}, LocalRead);
+  SetOverrideAttributes(
+      {{"Limit", "7"}, {"Ratio", "2.5"}, {"Motto", kLongAttributeValue}},
+      LocalRead);
   if (endTracking) SetOverrideFeatures({{"Pushed", true}}, Synced);
   IFeatureManager& manager = *GetFeatureManager();
   const Attempt attempt = RunFailingAt(n, [&] { query(manager); });
@@ -500,6 +505,26 @@ TEST_F(OomSweep, AttributeLookups) {
           EXPECT_TRUE(text == "7" || text == "a default beyond the buffer");
         });
   });
+  // The copy of a long value is what fails; the default is answered then.
+  // Only what the answer was is kept, so no block outlives an attempt.
+  bool answeredValue = false;
+  bool answeredDefault = false;
+  bool everAnsweredDefault = false;
+  Sweep("GetFeatureAttribute, long value", [&](std::size_t n) {
+    answeredValue = answeredDefault = false;
+    return QueryAttempt(
+        n, false,
+        [&](IFeatureManager& m) {
+          const std::string answer = m.GetFeatureAttribute("Motto", "d");
+          answeredValue = answer == kLongAttributeValue;
+          answeredDefault = answer == "d";
+        },
+        [&](IFeatureManager&) {
+          EXPECT_TRUE(answeredValue || answeredDefault);
+          everAnsweredDefault = everAnsweredDefault || answeredDefault;
+        });
+  });
+  EXPECT_TRUE(everAnsweredDefault);
   int number = 0;
   Sweep("GetFeatureAttributeInt", [&](std::size_t n) {
     return QueryAttempt(
