@@ -26,8 +26,10 @@ namespace {
 // Decoded output beyond this is not compared (a small input can expand a
 // thousandfold); the decoder still runs on it.
 constexpr std::size_t kReferenceLimit = std::size_t{64} << 20;
-// Decoded documents beyond this are not parsed, to keep executions fast.
-constexpr std::size_t kDocumentLimit = std::size_t{1} << 20;
+// Decoded documents beyond this are not parsed, to keep executions fast:
+// reading the shipped document's 43 KB costs as much as decoding it ten
+// times over. Large documents are the documents harness's ground.
+constexpr std::size_t kDocumentLimit = std::size_t{16} << 10;
 
 struct Reference {
   bool complete = false;   // one whole stream, all input consumed

@@ -2,17 +2,24 @@
 // one of a few small documents (or one taken from the input), feature and
 // attribute queries of chosen names, feature and attribute pushes in chosen
 // states, SetFeatureEnabled(), tear-down and initialisation again. After
-// every step the stability model checks what the library answered.
+// every step the stability model checks what the library answered. The
+// managers read the small built-in document (small_builtin_document.h); the
+// first one reads the shipped document when the input starts with
+// kShippedBuiltinCode.
 #include <set>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <optional>
+
 #include "byte_reader.h"
+#include "documents/builtin_document.h"
 #include "harness_check.h"
 #include "harnesses.h"
 #include "qv/feature_manager.h"
+#include "small_builtin_document.h"
 #include "stability_model.h"
 
 namespace qv::fuzz {
@@ -86,6 +93,8 @@ const char* const kValues[] = {"1",   "-7", " 42",  "2.5", "1e999",
 // libFuzzer's mutations favour.
 constexpr std::uint8_t kInitCode = 0xA5;
 constexpr std::uint8_t kDeinitCode = 0xA6;
+// As the first byte: the managers read the shipped built-in document.
+constexpr std::uint8_t kShippedBuiltinCode = 0xA7;
 
 const std::string kDefaultText = "default";
 constexpr int kDefaultInt = -12345;
@@ -102,7 +111,15 @@ class Program {
 
   void Run() {
     DeinitFeatureManager();
+    // The shipped document for the first initialisation at most: it costs
+    // thirty small ones, and the programs libFuzzer grows from a seed keep
+    // its first byte.
+    std::optional<detail::ScopedBuiltinDocument> smallBuiltin;
+    if (!in_.Consume(kShippedBuiltinCode)) {
+      smallBuiltin.emplace(std::string(SmallBuiltinDocument()));
+    }
     Init();
+    if (!smallBuiltin) smallBuiltin.emplace(std::string(SmallBuiltinDocument()));
     while (!in_.empty()) Step();
     DeinitFeatureManager();
   }
