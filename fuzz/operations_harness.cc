@@ -6,13 +6,12 @@
 // managers read the small built-in document (small_builtin_document.h); the
 // first one reads the shipped document when the input starts with
 // kShippedBuiltinCode.
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <optional>
 
 #include "byte_reader.h"
 #include "documents/builtin_document.h"
@@ -93,7 +92,7 @@ const char* const kValues[] = {"1",   "-7", " 42",  "2.5", "1e999",
 // libFuzzer's mutations favour.
 constexpr std::uint8_t kInitCode = 0xA5;
 constexpr std::uint8_t kDeinitCode = 0xA6;
-// As the first byte: the managers read the shipped built-in document.
+// As the first byte: the first manager reads the shipped built-in document.
 constexpr std::uint8_t kShippedBuiltinCode = 0xA7;
 
 const std::string kDefaultText = "default";
