@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -31,6 +32,7 @@
 #include "support/allocation_hook.h"
 #include "manager/feature_manager_impl.h"
 #include "qv/feature_manager.h"
+#include "qv/feature_manager_c.h"
 #include "sanitizer_leak_check.h"
 
 namespace qv::testing {
@@ -543,6 +545,78 @@ TEST_F(OomSweep, AttributeLookups) {
         },
         [&](IFeatureManager&) { EXPECT_EQ(ratio, 2.5); });
   });
+}
+
+// The C entry points stop memory exhaustion at the boundary: with any one
+// allocation failing, each returns an answer (its failure answer or the
+// right one) and lets no exception out. Long names, so that the C layer's
+// copies of them allocate.
+TEST_F(OomSweep, CEntryPointsAnswerWithoutThrowing) {
+  const std::string& name = kLongName;
+  const qvfm_feature_override features[] = {{name.data(), name.size(), 1}};
+  const qvfm_attribute_override attributes[] = {
+      {name.data(), name.size(), name.data(), name.size()}};
+  const auto isStatus = [](int status) {
+    return status == QVFM_STATUS_SUCCESS || status == QVFM_STATUS_FAILURE;
+  };
+  const std::pair<const char*, std::function<bool()>> calls[] = {
+      {"qvfm_is_enabled",
+       [&] { return qvfm_is_enabled(name.data(), name.size()) == 0; }},
+      {"qvfm_get_stage",
+       [&] {
+         return qvfm_get_stage(name.data(), name.size()) == QVFM_STAGE_DISABLED;
+       }},
+      {"qvfm_get_attribute_int",
+       [&] { return qvfm_get_attribute_int(name.data(), name.size(), -3) == -3; }},
+      {"qvfm_get_attribute_double",
+       [&] {
+         return qvfm_get_attribute_double(name.data(), name.size(), 0.5) == 0.5;
+       }},
+      {"qvfm_get_attribute",
+       [&] {
+         char out[8];
+         return qvfm_get_attribute(name.data(), name.size(), "d", out,
+                                   sizeof out) == 1;
+       }},
+      {"qvfm_set_feature_enabled",
+       [&] {
+         return isStatus(qvfm_set_feature_enabled(name.data(), name.size(), 1));
+       }},
+      {"qvfm_set_override_features",
+       [&] {
+         return isStatus(
+             qvfm_set_override_features(features, 1, QVFM_SYNC_SYNCED));
+       }},
+      {"qvfm_set_override_attributes",
+       [&] {
+         return isStatus(
+             qvfm_set_override_attributes(attributes, 1, QVFM_SYNC_SYNCED));
+       }},
+  };
+  // The C layer keeps one buffer per thread for long names, made on first
+  // use and kept: made here, before the sweeps count live blocks.
+  ASSERT_EQ(InitFromText(kRuntimeDocument), kStatusSuccess);
+  for (const auto& entry : calls) entry.second();
+  DeinitFeatureManager();
+  for (const auto& entry : calls) {
+    const char* const what = entry.first;
+    const std::function<bool()>& call = entry.second;
+    Sweep(what, [&](std::size_t n) {
+      bool answered = false;
+      bool acceptable = false;
+      const bool injected = QueryAttempt(
+          n, false,
+          [&](IFeatureManager&) {
+            acceptable = call();
+            answered = true;
+          },
+          [](IFeatureManager&) {});
+      EXPECT_TRUE(answered) << what << " threw with allocation " << n
+                            << " failing";
+      EXPECT_TRUE(acceptable) << what << " with allocation " << n << " failing";
+      return injected;
+    });
+  }
 }
 
 }  // namespace
