@@ -578,6 +578,22 @@ TEST_F(OomSweep, CEntryPointsAnswerWithoutThrowing) {
          return qvfm_get_attribute(name.data(), name.size(), "d", out,
                                    sizeof out) == 1;
        }},
+      {"qvfm_get_properties",
+       [&] {
+         return isStatus(qvfm_get_properties(
+             name.data(), name.size(),
+             [](void*, const char*, size_t, const char*, size_t) {}, nullptr));
+       }},
+      {"qvfm_get_all_feature_names",
+       [&] {
+         return isStatus(qvfm_get_all_feature_names(
+             [](void*, const char*, size_t) {}, nullptr));
+       }},
+      {"qvfm_get_overridden_features",
+       [&] {
+         return isStatus(qvfm_get_overridden_features(
+             [](void*, const char*, size_t, int) {}, nullptr));
+       }},
       {"qvfm_set_feature_enabled",
        [&] {
          return isStatus(qvfm_set_feature_enabled(name.data(), name.size(), 1));
