@@ -4,6 +4,7 @@
 // hand on a stream cut short) decodes to a prefix of what zlib produced.
 // What decodes is then read the way the built-in document is: in place,
 // as the built-in document, by the feature document reader.
+#define ZLIB_CONST  // next_in is const: zlib never writes its input
 #include <zlib.h>
 
 #include <algorithm>
@@ -41,7 +42,7 @@ Reference InflateWithZlib(const std::uint8_t* data, std::size_t size) {
   Reference reference;
   z_stream stream{};
   if (inflateInit2(&stream, -15) != Z_OK) return reference;
-  stream.next_in = const_cast<Bytef*>(data);  // zlib never writes input
+  stream.next_in = data;
   stream.avail_in = static_cast<uInt>(size);
   int result = Z_OK;
   while (result == Z_OK) {

@@ -237,7 +237,7 @@ class Program {
   }
 
   // While a manager exists initialisation reads nothing and keeps it.
-  void InitAgain(IFeatureManager& manager) {
+  static void InitAgain(IFeatureManager& manager) {
     std::istringstream malformed("<Features");
     QVFM_FUZZ_CHECK(InitFeatureManager(malformed, "mac", "") == kStatusSuccess);
     QVFM_FUZZ_CHECK(InitFeatureManager("/nonexistent/features.xml", "", "") ==
@@ -259,6 +259,7 @@ class Program {
     const int expected = model_.ExpectedFeaturePushStatus(state);
     QVFM_FUZZ_CHECK(SetOverrideFeatures(std::move(argument), state) ==
                     expected);
+    // NOLINTNEXTLINE(bugprone-use-after-move): the model checks what is left
     model_.OnFeaturePush(pushed, argument, state, before, Overrides());
     model_.CheckState(IsZephraLocalReadComplete(), Overrides());
   }
@@ -273,6 +274,7 @@ class Program {
     QVFM_FUZZ_CHECK(SetOverrideAttributes(std::move(argument), state) ==
                     kStatusSuccess);
     if (GetFeatureManager() != nullptr) {
+      // NOLINTNEXTLINE(bugprone-use-after-move): the model checks what is left
       model_.OnAttributePush(pushed, argument, state);
     }
   }

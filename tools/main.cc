@@ -33,7 +33,7 @@ int ReportUsageError(const CLI::App& app, const CLI::ParseError& error,
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   qvfm_tool::Application application = qvfm_tool::MakeApplication();
   CLI::App& app = *application.app;
   const std::vector<qvfm_tool::Command>& commands = application.commands;
@@ -69,4 +69,7 @@ int main(int argc, char** argv) {
     std::cerr << "qvfm: error: " << error.what() << '\n';
     return qvfm_tool::kExitUsage;
   }
+} catch (const std::exception& error) {
+  std::cerr << "qvfm: error: " << error.what() << '\n';
+  return qvfm_tool::kExitUsage;
 }

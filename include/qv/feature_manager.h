@@ -99,7 +99,7 @@ class QVFM_EXPORT QVFeatureEnableStage {
   QVFeatureEnableStage(const QVFeatureEnableStage& other) = default;
   QVFeatureEnableStage& operator=(const QVFeatureEnableStage& other);
   // Copies the stage; `other` keeps its stage.
-  QVFeatureEnableStage& operator=(QVFeatureEnableStage&& other);
+  QVFeatureEnableStage& operator=(QVFeatureEnableStage&& other) noexcept;
 
   // True exactly for Internal, PublicBeta and Release.
   explicit operator bool() const;
@@ -321,8 +321,8 @@ using AssertHandler = void (*)(bool, const char* const, unsigned int,
 // an empty name. Never stops the program; no exception leaves it.
 //
 // Thread-safety: any thread; reports from several threads may interleave.
-QVFM_EXPORT void AssertFn(bool condition, const char* const file,
-                          unsigned int line, const char* const message);
+QVFM_EXPORT void AssertFn(bool condition, const char* file,
+                          unsigned int line, const char* message);
 
 // Installs `handler` for AssertFn(); null restores reporting to std::cerr.
 // Installing AssertFn itself is refused and changes nothing. The handler

@@ -48,6 +48,8 @@
 #ifndef QV_FEATURE_MANAGER_C_H_
 #define QV_FEATURE_MANAGER_C_H_
 
+/* A C header: typedef and <stddef.h> are the C spellings. */
+/* NOLINTBEGIN(modernize-use-using,modernize-deprecated-headers) */
 #include <stddef.h>
 
 #include "qv/version.h"
@@ -330,4 +332,5 @@ QVFM_EXPORT const char* qvfm_version(void);
 } /* extern "C" */
 #endif
 
+/* NOLINTEND(modernize-use-using,modernize-deprecated-headers) */
 #endif /* QV_FEATURE_MANAGER_C_H_ */

@@ -21,6 +21,7 @@
 namespace qv {
 namespace {
 
+// NOLINTNEXTLINE(misc-unused-using-decls): clang-tidy 14 misses "..."s uses
 using std::string_literals::operator""s;
 
 const std::string kDocument = testing::Document(
@@ -121,7 +122,7 @@ void AddFeatureQueries(std::vector<Operation>& ops, const std::string& phase) {
                      Cpp().GetFeatureProperties(n.bytes, properties);
                      std::string out;
                      for (const auto& [name, value] : properties) {
-                       out += name + "=" + value + ";";
+                       out.append(name).append("=").append(value).append(";");
                      }
                      return "0:" + out;
                    }});
@@ -181,6 +182,7 @@ Operation FeaturePush(const std::string& what,
   return {what,
           [=] {
             std::vector<qvfm_feature_override> entries;
+            entries.reserve(overrides.size());
             for (const auto& [name, enabled] : overrides) {
               entries.push_back({name.data(), name.size(), enabled ? 1 : 0});
             }
@@ -200,6 +202,7 @@ Operation AttributePush(const std::string& what,
   return {what,
           [=] {
             std::vector<qvfm_attribute_override> entries;
+            entries.reserve(overrides.size());
             for (const auto& [name, value] : overrides) {
               entries.push_back(
                   {name.data(), name.size(), value.data(), value.size()});
@@ -319,6 +322,7 @@ TEST_P(CInterfaceTest, EveryFunctionAnswersAsItsCppCounterpart) {
   ASSERT_EQ(qvfm_init_buffer(kDocument.data(), kDocument.size(), "win"),
             QVFM_STATUS_SUCCESS);
   std::vector<std::string> viaC;
+  viaC.reserve(ops.size());
   for (const Operation& op : ops) viaC.push_back(op.c());
   qvfm_deinit();
   EXPECT_EQ(qvfm_is_initialized(), 0);

@@ -115,9 +115,8 @@ TEST(FeatureOverridePushTest, StateMachine) {
     EXPECT_EQ(SetOverrideFeatures(std::move(pushed), c.state), c.status);
     EXPECT_EQ(GetOverridenFeatures(), c.overrides);
     EXPECT_EQ(scoped.impl().IsTrackingFeatureQueries(), c.tracking);
-    EXPECT_EQ(pushed, c.callerEmptied
-                          ? FeatureMap{}
-                          : c.pushed);  // NOLINT(bugprone-use-after-move)
+    // NOLINTNEXTLINE(bugprone-use-after-move): what the call left behind
+    EXPECT_EQ(pushed, c.callerEmptied ? FeatureMap{} : c.pushed);
     EXPECT_EQ(IsZephraLocalReadComplete(),
               c.state == LocalRead || !c.earlier.empty());
   }
@@ -258,9 +257,8 @@ TEST(AttributeOverridePushTest, StateMachine) {
     AttributeMap pushed = c.pushed;
     EXPECT_EQ(SetOverrideAttributes(std::move(pushed), c.state),
               kStatusSuccess);
-    EXPECT_EQ(pushed, c.callerEmptied
-                          ? AttributeMap{}
-                          : c.pushed);  // NOLINT(bugprone-use-after-move)
+    // NOLINTNEXTLINE(bugprone-use-after-move): what the call left behind
+    EXPECT_EQ(pushed, c.callerEmptied ? AttributeMap{} : c.pushed);
     EXPECT_EQ(scoped.impl().IsTrackingAttributeQueries(), c.tracking);
     // Read the overrides back only now: a lookup records its name.
     for (const auto& [name, value] : c.overrides) {

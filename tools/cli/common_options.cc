@@ -40,7 +40,7 @@ const CLI::Validator kAttributeAssignment(
     "");
 
 // Accepts exactly one of `words`, with a message that lists them.
-CLI::Validator OneOf(std::vector<std::string> words) {
+CLI::Validator OneOf(const std::vector<std::string>& words) {
   std::string list;
   for (const std::string& word : words) list += (list.empty() ? "" : ", ") + word;
   return CLI::Validator(

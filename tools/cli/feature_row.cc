@@ -29,7 +29,7 @@ std::string PropertiesText(
   std::string text;
   for (const auto& [name, value] : properties) {
     if (!text.empty()) text += ", ";
-    text += name + "=" + value;
+    text.append(name).append("=").append(value);
   }
   return text;
 }
@@ -47,10 +47,27 @@ nlohmann::json RowJson(const FeatureRow& row) {
           {"properties", std::move(properties)}};
 }
 
+namespace {
+
+constexpr std::size_t kColumns = 6;
+using Cells = std::array<std::string, kColumns>;
+
+// Each column as wide as its widest cell, the heading's included.
+std::array<std::size_t, kColumns> ColumnWidths(const Cells& heading,
+                                               const std::vector<Cells>& table) {
+  std::array<std::size_t, kColumns> widths{};
+  for (std::size_t c = 0; c < kColumns; ++c) {
+    std::size_t width = heading[c].size();
+    for (const Cells& cells : table) width = std::max(width, cells[c].size());
+    widths[c] = width;
+  }
+  return widths;
+}
+
+}  // namespace
+
 void PrintRowTable(std::ostream& out, const std::vector<FeatureRow>& rows,
                    const Style& style) {
-  constexpr std::size_t kColumns = 6;
-  using Cells = std::array<std::string, kColumns>;
   const Cells heading = {"FEATURE", "ANSWER",       "STAGE",
                          "SOURCE",  "CONFIGURABLE", "PROPERTIES"};
   std::vector<Cells> table;
@@ -61,12 +78,7 @@ void PrintRowTable(std::ostream& out, const std::vector<FeatureRow>& rows,
                      row.properties.empty() ? "-"
                                             : PropertiesText(row.properties)});
   }
-  std::array<std::size_t, kColumns> widths{};
-  for (std::size_t c = 0; c < kColumns; ++c) {
-    std::size_t width = heading[c].size();
-    for (const Cells& cells : table) width = std::max(width, cells[c].size());
-    widths[c] = width;
-  }
+  const std::array<std::size_t, kColumns> widths = ColumnWidths(heading, table);
   // Pads before painting, so escape sequences do not upset the columns.
   const auto print = [&](const Cells& cells, bool isHeading) {
     std::string line;

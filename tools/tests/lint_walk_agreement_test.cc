@@ -91,6 +91,7 @@ TEST(LintWalkAgreement, BuiltinDocumentOnEveryPlatform) {
 TEST(LintWalkAgreement, CornerCases) {
   const std::vector<std::string> documents = {
       "",
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one document
       "<Other/><Features><Feature name=\"A\" enabled=\"1\"/></Features>"
       "<Features><Feature name=\"B\"/></Features>",
       "<Features><Feature name=\"A\"><Features><Feature name=\"B\"/>"
