@@ -48,6 +48,8 @@
 #ifndef QV_FEATURE_MANAGER_C_H_
 #define QV_FEATURE_MANAGER_C_H_
 
+/* C declarations, also when read as C++: typedef and <stddef.h> stay.
+ * NOLINTBEGIN(modernize-use-using, modernize-deprecated-headers) */
 #include <stddef.h>
 
 #include "qv/version.h"
@@ -329,5 +331,7 @@ QVFM_EXPORT const char* qvfm_version(void);
 #ifdef __cplusplus
 } /* extern "C" */
 #endif
+
+/* NOLINTEND(modernize-use-using, modernize-deprecated-headers) */
 
 #endif /* QV_FEATURE_MANAGER_C_H_ */
