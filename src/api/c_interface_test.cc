@@ -43,8 +43,8 @@ struct Name {
   std::string bytes;
   bool null = false;
 
-  const char* data() const { return null ? nullptr : bytes.data(); }
-  size_t size() const { return bytes.size(); }
+  [[nodiscard]] const char* data() const { return null ? nullptr : bytes.data(); }
+  [[nodiscard]] size_t size() const { return bytes.size(); }
 };
 
 const std::vector<Name>& FeatureNames() {
@@ -384,7 +384,7 @@ TEST_F(CInterfaceArgumentsTest, WithoutAManagerEveryFunctionGivesItsDefault) {
   EXPECT_EQ(qvfm_get_attribute_int("Count", 5, 11), 11);
   EXPECT_EQ(qvfm_get_attribute_double("Ratio", 5, 1.5), 1.5);
   char out[4];
-  EXPECT_EQ(qvfm_get_attribute("Text", 4, "fallback", out, sizeof out), 8u);
+  EXPECT_EQ(qvfm_get_attribute("Text", 4, "fallback", out, sizeof out), 8U);
   EXPECT_STREQ(out, "fal");
   EXPECT_EQ(qvfm_get_properties("Group", 5, NeverCalledProperty, nullptr),
             QVFM_STATUS_SUCCESS);
@@ -416,9 +416,9 @@ TEST_F(CInterfaceArgumentsTest, NullArgumentsAreRefusedOrReadAsEmpty) {
   EXPECT_EQ(qvfm_is_enabled(nullptr, 5), 0);
   EXPECT_EQ(qvfm_get_stage(nullptr, 5), QVFM_STAGE_DISABLED);
   EXPECT_EQ(qvfm_get_attribute_int(nullptr, 5, 3), 3);
-  EXPECT_EQ(qvfm_get_attribute(nullptr, 5, nullptr, nullptr, 0), 0u);
+  EXPECT_EQ(qvfm_get_attribute(nullptr, 5, nullptr, nullptr, 0), 0U);
   char out[8] = "unset";
-  EXPECT_EQ(qvfm_get_attribute("Text", 4, nullptr, out, sizeof out), 0u);
+  EXPECT_EQ(qvfm_get_attribute("Text", 4, nullptr, out, sizeof out), 0U);
   EXPECT_STREQ(out, "");
 
   // Visitors are required.
@@ -526,7 +526,7 @@ TEST_F(CInterfaceArgumentsTest, AssertionsReachTheCHandler) {
   EXPECT_EQ(g_report.calls, 1);
   EXPECT_EQ(g_report.condition, 0);
   EXPECT_EQ(g_report.file, "f.c");
-  EXPECT_EQ(g_report.line, 12u);
+  EXPECT_EQ(g_report.line, 12U);
   EXPECT_EQ(g_report.message, "");
   // The C++ reports of the library and its host go to the same handler.
   qvfm::AssertFn(false, nullptr, 3, "from C++");
@@ -570,7 +570,7 @@ TEST_F(CInterfaceArgumentsTest, VisitorsMayCallIntoTheLibrary) {
   EXPECT_EQ(qvfm_get_overridden_features(PushFromVisitor, &visits),
             QVFM_STATUS_SUCCESS);
   EXPECT_EQ(visits, 3);
-  EXPECT_EQ(GetOverridenFeatures().size(), 1u);  // the Synced push kept "A"
+  EXPECT_EQ(GetOverridenFeatures().size(), 1U);  // the Synced push kept "A"
 }
 
 }  // namespace
