@@ -6,7 +6,8 @@ install(TARGETS qvfm EXPORT qvfmTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/include/qv/feature_manager.h
+install(FILES ${PROJECT_SOURCE_DIR}/include/qv/feature.h
+              ${PROJECT_SOURCE_DIR}/include/qv/feature_manager.h
               ${PROJECT_SOURCE_DIR}/include/qv/feature_manager_c.h
               ${PROJECT_BINARY_DIR}/include/qv/version.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qv)
