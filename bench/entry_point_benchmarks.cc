@@ -6,6 +6,7 @@
 // manager as the global one before the timed loop and takes it out after it
 // (the loop starts and ends with all threads at a barrier).
 #include <deque>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -132,6 +133,23 @@ void AnswerTableBytes(benchmark::State& state) {
   state.counters["features"] = static_cast<double>(table->size());
 }
 
+// Building the table from the built-in document's maps alone, as every
+// InitFeatureManager() does.
+void AnswerTableBuild(benchmark::State& state) {
+  static FeatureManagerImpl* const builtinOnly = [] {
+    std::istringstream empty;
+    return new FeatureManagerImpl(empty, "win", "");
+  }();
+  const detail::AnswerSources sources{
+      builtinOnly->RuntimeFeatures(), builtinOnly->BuiltinFeatures(),
+      builtinOnly->ConfigurableInRelease(), builtinOnly->FeatureProperties()};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(detail::FeatureAnswerTable::Build(sources));
+  }
+  state.counters["features"] =
+      static_cast<double>(builtinOnly->BuiltinFeatures().size());
+}
+
 using ShapeBenchmark = void (*)(benchmark::State&, Tracking,
                                 const FeatureShape*);
 
@@ -177,6 +195,8 @@ using ShapeBenchmark = void (*)(benchmark::State&, Tracking,
   }
   benchmark::RegisterBenchmark("Startup/AnswerTable/bytes", AnswerTableBytes)
       ->Iterations(1);
+  benchmark::RegisterBenchmark("Startup/AnswerTable/build", AnswerTableBuild)
+      ->Unit(benchmark::kMicrosecond);
   return true;
 }();
 

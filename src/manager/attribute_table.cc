@@ -1,5 +1,11 @@
 #include "manager/attribute_table.h"
 
+#include <cstring>
+
+#if defined(__GLIBC__)
+#include <langinfo.h>
+#endif
+
 #include "manager/name_hash.h"
 #include "manager/number_text.h"
 
@@ -17,6 +23,16 @@ bool IsAscii(const std::string& text) {
   return true;
 }
 
+// The decimal point strtod reads in the calling thread's C locale; null
+// where it cannot be asked cheaply and safely from any thread.
+const char* CurrentRadix() {
+#if defined(__GLIBC__)
+  return nl_langinfo(RADIXCHAR);  // MT-safe in glibc, per thread locale
+#else
+  return nullptr;
+#endif
+}
+
 std::size_t SlotCount(std::size_t entries) {
   std::size_t slots = 16;
   while (slots < entries * 2) slots *= 2;  // at most half full
@@ -30,7 +46,14 @@ std::optional<int> AttributeEntry::Int() const {
 }
 
 std::optional<double> AttributeEntry::Double() const {
-  return doubleKnown ? doubleValue : ParseDoublePrefix(*text);
+  if (doubleKnown) return doubleValue;
+  if (radix != nullptr) {
+    const char* current = CurrentRadix();
+    if (current != nullptr && std::strcmp(current, radix) == 0) {
+      return doubleValue;
+    }
+  }
+  return ParseDoublePrefix(*text);
 }
 
 AttributeTable::AttributeTable(std::size_t capacity)
@@ -41,6 +64,9 @@ AttributeTable::AttributeTable(std::size_t capacity)
 std::unique_ptr<AttributeTable> AttributeTable::Build(
     const AttributeOverrideMap& overrides) {
   std::unique_ptr<AttributeTable> table(new AttributeTable(overrides.size()));
+  const char* radix = CurrentRadix();
+  const bool radixKnown = radix != nullptr;
+  if (radixKnown) table->radix_ = radix;
   std::size_t count = 0;
   for (const auto& [name, text] : overrides) {
     if (name.empty()) continue;
@@ -55,6 +81,9 @@ std::unique_ptr<AttributeTable> AttributeTable::Build(
       // with either is converted at each lookup.
       if (text.find_first_of(".,") == std::string::npos) {
         entry.doubleKnown = true;
+        entry.doubleValue = ParseDoublePrefix(text);
+      } else if (radixKnown) {
+        entry.radix = table->radix_.c_str();
         entry.doubleValue = ParseDoublePrefix(text);
       }
     }

@@ -2,10 +2,15 @@
 // attribute override map never changes again, so the lookups answer from
 // this table with one hash probe and without m_attributeLock.
 //
-// The numeric conversions are made once per entry where their result cannot
-// depend on the C locale (ParseIntPrefix and ParseDoublePrefix read it: the
-// decimal point, the white space of non-ASCII bytes); for the other texts the
-// lookup converts the stored text at each call, as the locked path does.
+// The numeric conversions are made once per entry, exactly as the lookups
+// would make them. strtol and strtod read the C locale of the calling
+// thread: for an ASCII text only strtod's decimal point depends on it. So an
+// ASCII text without "." or "," is converted once for good; one with either
+// is converted once under the decimal point current when the table is built,
+// and a lookup uses that value only while its thread's decimal point is the
+// same (where the C library can tell it cheaply and safely: glibc's
+// nl_langinfo); every other text is converted at each lookup, as the locked
+// path does.
 #ifndef QVFM_MANAGER_ATTRIBUTE_TABLE_H_
 #define QVFM_MANAGER_ATTRIBUTE_TABLE_H_
 
@@ -26,6 +31,8 @@ struct AttributeEntry {
   std::uint32_t hash = 0;
   bool intKnown = false;     // `intValue` holds the conversion
   bool doubleKnown = false;  // `doubleValue` holds the conversion
+  // `doubleValue` holds the conversion under the decimal point `radix`.
+  const char* radix = nullptr;
   std::optional<int> intValue;
   std::optional<double> doubleValue;
 
@@ -67,6 +74,7 @@ class AttributeTable {
   std::unique_ptr<AttributeEntry[]> entries_;
   std::unique_ptr<Slot[]> slots_;
   std::size_t mask_ = 0;
+  std::string radix_;  // the decimal point when the table was built
 };
 
 }  // namespace qv::detail
