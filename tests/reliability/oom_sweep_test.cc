@@ -549,6 +549,39 @@ TEST_F(OomSweep, SetFeatureEnabled) {
   }
 }
 
+// Whatever allocation fails inside SetFeatureEnabled(), the queries answer
+// what the maps say afterwards: the answer table is patched completely or
+// left out.
+TEST_F(OomSweep, SetFeatureEnabledKeepsAnswersExact) {
+  const std::string names[] = {"Group",        "Group/Leaf", kLongName,
+                               "Unknown",      "Off",        "Unknown/Feature",
+                               "AutoSaveInterval"};
+  for (const bool endTracking : {false, true}) {
+    for (const bool enabled : {true, false}) {
+      Sweep(std::string("SetFeatureEnabled answers") +
+                (endTracking ? ", tracking ended" : "") +
+                (enabled ? ", enabling" : ", disabling"),
+            [&](std::size_t n) {
+              EXPECT_EQ(InitFromText(kRuntimeDocument), kStatusSuccess);
+              if (endTracking) SetOverrideFeatures({{"Pushed", true}}, Synced);
+              FeatureManagerImpl& impl = Impl();
+              const Attempt attempt = RunFailingAt(n, [&] {
+                impl.SetFeatureEnabled("Group", !enabled);
+                impl.SetFeatureEnabled(kLongName, enabled);
+              });
+              for (const std::string& name : names) {
+                detail::NoResolutionObserver observer;
+                EXPECT_EQ(impl.IsFeatureEnabled(name),
+                          impl.ResolveFeature(name, observer))
+                    << name << " with allocation " << n << " failing";
+              }
+              DeinitFeatureManager();
+              return attempt.injected;
+            });
+    }
+  }
+}
+
 TEST_F(OomSweep, AttributeLookups) {
   std::string text;
   Sweep("GetFeatureAttribute", [&](std::size_t n) {
