@@ -85,7 +85,8 @@ class QVFM_EXPORT Feature {
   std::string_view name() const { return name_; }
 
  private:
-  // The answer packed with the generation it belongs to.
+  // Asks the manager and keeps the answer, packed with the generation it
+  // belongs to; returns the packed answer.
   std::uint64_t Answer() const;
 
   std::string name_;

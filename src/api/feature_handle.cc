@@ -32,12 +32,11 @@ Feature::Feature(const Feature& other) : name_(other.name_) {}
 
 Feature::~Feature() = default;
 
+// The slow path of both queries: the first call in a generation asks the
+// manager (and records the name); the answer then stays final until the
+// generation changes.
 std::uint64_t Feature::Answer() const {
   const std::uint64_t generation = detail::AnswerGeneration();
-  const std::uint64_t cached = answer_.load(std::memory_order_relaxed);
-  if ((cached >> kGenerationShift) == generation) return cached;
-  // The first call in this generation asks the manager (and records the
-  // name); the answer then stays final until the generation changes.
   detail::FeatureAnswer answer;
   if (FeatureManagerImpl* manager = detail::g_featureManager) {
     answer = manager->AnswerFeature(name_);
@@ -47,11 +46,22 @@ std::uint64_t Feature::Answer() const {
   return packed;
 }
 
-bool Feature::IsEnabled() const { return (Answer() & 1U) != 0; }
+// The fast paths read the handle's copy without any call: Answer() is an
+// exported symbol, reached through the dynamic linker's indirection.
+bool Feature::IsEnabled() const {
+  const std::uint64_t cached = answer_.load(std::memory_order_relaxed);
+  if ((cached >> kGenerationShift) == detail::AnswerGeneration()) {
+    return (cached & 1U) != 0;
+  }
+  return (Answer() & 1U) != 0;
+}
 
 QVFeatureEnableStage::LifeCycleStage Feature::GetStage() const {
-  return static_cast<QVFeatureEnableStage::LifeCycleStage>((Answer() >> 1) &
-                                                           3U);
+  std::uint64_t cached = answer_.load(std::memory_order_relaxed);
+  if ((cached >> kGenerationShift) != detail::AnswerGeneration()) {
+    cached = Answer();
+  }
+  return static_cast<QVFeatureEnableStage::LifeCycleStage>((cached >> 1) & 3U);
 }
 
 }  // namespace qv
