@@ -16,8 +16,8 @@
 #include "allocation_counter.h"
 #include "api/global_manager.h"
 #include "frozen_probe.h"
-#include "qv/feature.h"
 #include "query_setup.h"
+#include "qv/feature.h"
 #include "run_queries.h"
 
 namespace qv::bench {
@@ -127,9 +127,8 @@ void AnswerTableBytes(benchmark::State& state) {
   const detail::FeatureAnswerTable* table =
       RealisticManager(Tracking::kEnded).AnswerTable();
   for (auto _ : state) benchmark::DoNotOptimize(table);
-  state.counters["bytes_per_feature"] =
-      static_cast<double>(table->ByteSize()) /
-      static_cast<double>(table->size());
+  state.counters["bytes_per_feature"] = static_cast<double>(table->ByteSize()) /
+                                        static_cast<double>(table->size());
   state.counters["features"] = static_cast<double>(table->size());
 }
 

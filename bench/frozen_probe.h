@@ -47,8 +47,8 @@ inline bool ProbeIsEnabled(const FrozenProbe& probe, std::string_view name) {
   return it != probe.features.end() && it->second.enabled;
 }
 
-inline QVFeatureEnableStage::LifeCycleStage ProbeStage(
-    const FrozenProbe& probe, std::string_view name) {
+inline QVFeatureEnableStage::LifeCycleStage ProbeStage(const FrozenProbe& probe,
+                                                       std::string_view name) {
   const auto it = probe.features.find(name);
   return it == probe.features.end() ? QVFeatureEnableStage::Disabled
                                     : it->second.stage;

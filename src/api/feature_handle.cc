@@ -13,7 +13,8 @@ namespace {
 // never matches.
 constexpr int kGenerationShift = 3;
 
-std::uint64_t Pack(std::uint64_t generation, const detail::FeatureAnswer& answer) {
+std::uint64_t Pack(std::uint64_t generation,
+                   const detail::FeatureAnswer& answer) {
   return (generation << kGenerationShift) |
          (static_cast<std::uint64_t>(answer.stage) << 1) |
          (answer.enabled ? 1U : 0U);

@@ -26,9 +26,13 @@ const std::string kRuntime = Document(R"(
   <Feature name="Runtime" enabled="1" configurableInRelease="1"/>)");
 
 const std::vector<std::string>& Names() {
-  static const std::vector<std::string> names = {
-      "Collaboration/LiveCursors", "ReviewMode/MarkupTools", "DisablePixelGrid",
-      "Runtime", "NoSuchFeature", "", "/Collaboration/LiveCursors"};
+  static const std::vector<std::string> names = {"Collaboration/LiveCursors",
+                                                 "ReviewMode/MarkupTools",
+                                                 "DisablePixelGrid",
+                                                 "Runtime",
+                                                 "NoSuchFeature",
+                                                 "",
+                                                 "/Collaboration/LiveCursors"};
   return names;
 }
 

@@ -188,8 +188,7 @@ std::unique_ptr<FeatureAnswerTable> FeatureAnswerTable::Build(
   auto properties = sources.properties.begin();
   std::size_t runtimeIndex = 0;
   std::size_t builtinIndex = 0;
-  while (runtime != sources.runtime.end() ||
-         builtin != sources.builtin.end()) {
+  while (runtime != sources.runtime.end() || builtin != sources.builtin.end()) {
     const bool takeRuntime =
         builtin == sources.builtin.end() ||
         (runtime != sources.runtime.end() && runtime->first <= builtin->first);
@@ -210,7 +209,8 @@ std::unique_ptr<FeatureAnswerTable> FeatureAnswerTable::Build(
       const bool configurableName =
           configurable != sources.configurable.end() && *configurable == name;
       if (inRuntime) {
-        entry.runtimeStage = static_cast<std::int8_t>(runtime->second.getStage());
+        entry.runtimeStage =
+            static_cast<std::int8_t>(runtime->second.getStage());
         if (IsOddPath(name)) table->oddRuntimeNames_.push_back(name);
       }
       if (inRuntime && configurableName) {

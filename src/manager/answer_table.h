@@ -57,7 +57,8 @@ class FeatureAnswerTable {
  public:
   // Every non-empty name of the runtime and built-in maps with its document
   // answer; no verdict is known yet. Throws std::bad_alloc.
-  static std::unique_ptr<FeatureAnswerTable> Build(const AnswerSources& sources);
+  static std::unique_ptr<FeatureAnswerTable> Build(
+      const AnswerSources& sources);
 
   // A copy of `base` in which every verdict comes from the final override
   // map `overrides`, with an entry for every override name `base` lacks
@@ -100,8 +101,9 @@ class FeatureAnswerTable {
   // publish in place of this one when new names did not fit, else null.
   // Must not run concurrently with readers. Throws std::bad_alloc.
   std::unique_ptr<FeatureAnswerTable> Patch(
-      const std::vector<std::string_view>& changed, const AnswerSources& sources,
-      const FeatureOverrideMap* overrides, const RecordedAnswers* recorded);
+      const std::vector<std::string_view>& changed,
+      const AnswerSources& sources, const FeatureOverrideMap* overrides,
+      const RecordedAnswers* recorded);
 
  private:
   struct Slot {

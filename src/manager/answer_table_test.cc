@@ -88,7 +88,8 @@ std::set<std::string> Universe(const FeatureManagerImpl& manager) {
   for (const auto& entry : manager.RuntimeFeatures()) keys.insert(entry.first);
   for (const auto& entry : manager.BuiltinFeatures()) keys.insert(entry.first);
   for (const auto& name : manager.ConfigurableInRelease()) keys.insert(name);
-  for (const auto& entry : manager.FeatureProperties()) keys.insert(entry.first);
+  for (const auto& entry : manager.FeatureProperties())
+    keys.insert(entry.first);
   for (const auto& entry : manager.OverrideFeatures()) keys.insert(entry.first);
   std::set<std::string> names = {"", "/", "//", "NoSuchFeature", "group"};
   for (const std::string& key : keys) {
@@ -147,13 +148,13 @@ void ExpectAgreement(FeatureManagerImpl& manager, const char* state) {
 // SetFeatureEnabled() calls that change ancestors, odd names, new names and
 // the empty name.
 void ChangeFeatures(FeatureManagerImpl& manager) {
-  manager.SetFeatureEnabled("Off", true);         // unblocks Off/...
-  manager.SetFeatureEnabled("Group", false);      // blocks Group/...
+  manager.SetFeatureEnabled("Off", true);            // unblocks Off/...
+  manager.SetFeatureEnabled("Group", false);         // blocks Group/...
   manager.SetFeatureEnabled("New/Path/Leaf", true);  // three new names
   manager.SetFeatureEnabled("//Odd//Name/", true);
   manager.SetFeatureEnabled("Unmarked", false);
   manager.SetFeatureEnabled("", true);
-  manager.SetFeatureEnabled("Pushed", false);     // an override name
+  manager.SetFeatureEnabled("Pushed", false);  // an override name
   for (int i = 0; i < 40; ++i) {  // enough new names to grow the table
     manager.SetFeatureEnabled("Grow/Name" + std::to_string(i), i % 2 == 0);
   }
@@ -161,7 +162,7 @@ void ChangeFeatures(FeatureManagerImpl& manager) {
 
 const std::map<std::string, bool>& Overrides() {
   static const std::map<std::string, bool> overrides = {
-      {"Group/Leaf", false}, {"Plain", false},  {"Pushed", true},
+      {"Group/Leaf", false},  {"Plain", false},    {"Pushed", true},
       {"OnlyOverride", true}, {"Off/Child", true}, {"/Lead", false},
       {"Group/Deep", true}};
   return overrides;

@@ -22,12 +22,26 @@ std::unique_ptr<FeatureManagerImpl> MakeManager() {
 
 const std::map<std::string, std::string>& Texts() {
   static const std::map<std::string, std::string> texts = {
-      {"int", "42"},          {"spaced", " \t7"},   {"trailing", "42abc"},
-      {"hex", "0x1A"},        {"exp", "1e3"},       {"big", "1e999"},
-      {"max", "2147483647"},  {"over", "2147483648"}, {"real", "0.75"},
-      {"comma", "2,5 units"}, {"word", "abc"},      {"blank", ""},
-      {"utf8", "\xC2\xA0" "5"}, {"inf", "inf"},      {"minus", "-"},
-      {"", "empty name"},     {"nan", "nan"},       {"neg", "-3.5e-2"}};
+      {"int", "42"},
+      {"spaced", " \t7"},
+      {"trailing", "42abc"},
+      {"hex", "0x1A"},
+      {"exp", "1e3"},
+      {"big", "1e999"},
+      {"max", "2147483647"},
+      {"over", "2147483648"},
+      {"real", "0.75"},
+      {"comma", "2,5 units"},
+      {"word", "abc"},
+      {"blank", ""},
+      {"utf8",
+       "\xC2\xA0"
+       "5"},
+      {"inf", "inf"},
+      {"minus", "-"},
+      {"", "empty name"},
+      {"nan", "nan"},
+      {"neg", "-3.5e-2"}};
   return texts;
 }
 
@@ -72,8 +86,9 @@ TEST(AttributeTable, BuiltOnlyByThePushThatEndsTracking) {
   ASSERT_EQ(manager->SetOverrideAttributes({{"Limit", "7"}}, LocalRead),
             kStatusSuccess);
   EXPECT_FALSE(manager->HasAttributeTable());
-  ASSERT_EQ(manager->SetOverrideAttributes({{"Limit", "8"}, {"New", "9"}}, Synced),
-            kStatusSuccess);
+  ASSERT_EQ(
+      manager->SetOverrideAttributes({{"Limit", "8"}, {"New", "9"}}, Synced),
+      kStatusSuccess);
   EXPECT_TRUE(manager->HasAttributeTable());
   EXPECT_EQ(manager->GetFeatureAttribute("Limit", "none"), "none");
   EXPECT_EQ(manager->GetFeatureAttributeInt("New", 0), 9);

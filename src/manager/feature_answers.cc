@@ -12,7 +12,8 @@
 //    the final override map into a new table and publishes it.
 // SetFeatureEnabled() (never concurrent with anything) patches the table in
 // place. When memory runs out in a push or in SetFeatureEnabled(), the table
-// is left as it was or withdrawn and the queries take the map searches of ResolveFeature(), which are always exact.
+// is left as it was or withdrawn and the queries take the map searches of
+// ResolveFeature(), which are always exact.
 #include <mutex>
 #include <new>
 #include <string>
@@ -140,10 +141,9 @@ void FeatureManagerImpl::PatchAnswerTable(const std::string& name,
       });
     }
     const bool isFinal = table->IsFinal();
-    std::unique_ptr<detail::FeatureAnswerTable> grown =
-        table->Patch(changed, AnswerSourcesOf(),
-                     isFinal ? &m_overrideFeatures : nullptr,
-                     isFinal ? nullptr : &m_recordedAnswers);
+    std::unique_ptr<detail::FeatureAnswerTable> grown = table->Patch(
+        changed, AnswerSourcesOf(), isFinal ? &m_overrideFeatures : nullptr,
+        isFinal ? nullptr : &m_recordedAnswers);
     if (grown != nullptr) m_answerTables.Publish(std::move(grown));
   } catch (const std::bad_alloc&) {
     m_answerTables.Withdraw();  // half patched: the maps answer from now on

@@ -3,8 +3,9 @@
 // Written here rather than taken from std::hash because the tables probe
 // once per query and the name is hashed on every call: this one reads
 // sixteen bytes at a time and mixes them with one wide multiplication, which
-// for the names hosts use (10 to 60 bytes) costs a few nanoseconds. Its quality only affects probe lengths, never an
-// answer: every probe compares the whole name.
+// for the names hosts use (10 to 60 bytes) costs a few nanoseconds. Its quality
+// only affects probe lengths, never an answer: every probe compares the whole
+// name.
 #ifndef QVFM_MANAGER_NAME_HASH_H_
 #define QVFM_MANAGER_NAME_HASH_H_
 
@@ -69,7 +70,8 @@ inline std::uint32_t HashName(std::string_view name) {
     a = LoadNameHalf(data);
     b = LoadNameHalf(data + size - 4);
   } else if (size > 0) {
-    a = (static_cast<std::uint64_t>(static_cast<unsigned char>(data[0])) << 16) |
+    a = (static_cast<std::uint64_t>(static_cast<unsigned char>(data[0]))
+         << 16) |
         (static_cast<std::uint64_t>(static_cast<unsigned char>(data[size / 2]))
          << 8) |
         static_cast<unsigned char>(data[size - 1]);

@@ -33,9 +33,9 @@ void RecordedAnswers::Place(Slots& slots, const RecordedName* entry) {
   slots.slots[slot].store(entry, std::memory_order_release);
 }
 
-bool RecordedAnswers::Add(std::string_view name, std::uint32_t hash,
-                          OverrideVerdict verdict,
-                          const std::vector<FeatureProperty>* properties) noexcept {
+bool RecordedAnswers::Add(
+    std::string_view name, std::uint32_t hash, OverrideVerdict verdict,
+    const std::vector<FeatureProperty>* properties) noexcept {
   if (Find(name, hash) != nullptr) return true;
   try {
     auto entry = std::make_unique<RecordedName>();
