@@ -17,6 +17,8 @@
 #include "documents/builtin_document.h"
 #include "harness_check.h"
 #include "harnesses.h"
+#include "manager/feature_manager_impl.h"
+#include "qv/feature.h"
 #include "qv/feature_manager.h"
 #include "small_builtin_document.h"
 #include "stability_model.h"
@@ -138,6 +140,40 @@ class Program {
 
   static const FeatureOverrides& Overrides() { return GetOverridenFeatures(); }
 
+  // Handles of the listed names, made before the first manager and kept
+  // across every tear-down and initialisation of the run.
+  static const Feature* Handle(const std::string& name) {
+    static const std::vector<Feature> handles = [] {
+      std::vector<Feature> made;
+      for (const char* listed : kNames) made.emplace_back(listed);
+      return made;
+    }();
+    for (const Feature& handle : handles) {
+      if (handle.name() == name) return &handle;
+    }
+    return nullptr;
+  }
+
+  // The entry points of qv/feature.h, a handle and the map searches of
+  // ResolveFeature() give the answer the interface gave (the table is
+  // checked against the resolution it replaces).
+  static void CheckAgreement(IFeatureManager& manager, const std::string& name,
+                             bool enabled,
+                             QVFeatureEnableStage::LifeCycleStage stage) {
+    QVFM_FUZZ_CHECK(IsFeatureEnabled(std::string_view(name)) == enabled);
+    const Feature fresh(name);
+    QVFM_FUZZ_CHECK(fresh.IsEnabled() == enabled);
+    QVFM_FUZZ_CHECK(fresh.GetStage() == stage);
+    if (const Feature* kept = Handle(name)) {
+      QVFM_FUZZ_CHECK(kept->IsEnabled() == enabled);
+      QVFM_FUZZ_CHECK(kept->GetStage() == stage);
+    }
+    auto& impl = static_cast<FeatureManagerImpl&>(manager);
+    detail::NoResolutionObserver observer;
+    QVFM_FUZZ_CHECK(impl.ResolveFeatureStage(name, observer) == stage);
+    QVFM_FUZZ_CHECK(impl.ResolveFeature(name, observer) == enabled);
+  }
+
   void Init() {
     DeinitFeatureManager();
     model_.Reset();
@@ -181,7 +217,9 @@ class Program {
     switch (op) {
       case 2: {
         const std::string name = Name();
-        model_.OnEnabled(name, manager.IsFeatureEnabled(name), Overrides());
+        const bool enabled = manager.IsFeatureEnabled(name);
+        model_.OnEnabled(name, enabled, Overrides());
+        CheckAgreement(manager, name, enabled, manager.GetFeatureStage(name));
         break;
       }
       case 3: {

@@ -285,6 +285,70 @@ void PrepareAttributePush(bool afterQueries) {
   ASSERT_EQ(GetFeatureManager()->GetFeatureAttribute("Limit", ""), "7");
 }
 
+// Everything a host can observe of a manager after a push: the tracking
+// states, the local-read flag and the answers for the names the pushes use.
+struct Observed {
+  bool trackingFeatures = false;
+  bool trackingAttributes = false;
+  bool localReadComplete = false;
+  std::vector<int> answers;
+  std::vector<std::string> texts;
+
+  bool operator==(const Observed& other) const {
+    return trackingFeatures == other.trackingFeatures &&
+           trackingAttributes == other.trackingAttributes &&
+           localReadComplete == other.localReadComplete &&
+           answers == other.answers && texts == other.texts;
+  }
+};
+
+Observed Observe() {
+  Observed seen;
+  seen.trackingFeatures = Impl().IsTrackingFeatureQueries();
+  seen.trackingAttributes = Impl().IsTrackingAttributeQueries();
+  seen.localReadComplete = IsZephraLocalReadComplete();
+  IFeatureManager& manager = *GetFeatureManager();
+  for (const char* name :
+       {"Group/Leaf", "NewFeatureWithANameBeyondTheSmallBuffer", "Old",
+        "ReviewMode/MarkupTools", "AutoSaveInterval"}) {
+    seen.answers.push_back(manager.IsFeatureEnabled(name));
+    seen.answers.push_back(manager.GetFeatureStage(name));
+  }
+  for (const char* name :
+       {"Limit", "NewAttributeWithANameBeyondTheSmallBuffer", "Old"}) {
+    seen.texts.push_back(manager.GetFeatureAttribute(name, "-"));
+    seen.answers.push_back(manager.GetFeatureAttributeInt(name, -1));
+  }
+  return seen;
+}
+
+void PreparePush(const PushCase& push) {
+  EXPECT_EQ(InitFromText(kRuntimeDocument), kStatusSuccess);
+  if (push.features) {
+    PrepareFeaturePush(push.afterQueries);
+  } else {
+    PrepareAttributePush(push.afterQueries);
+  }
+}
+
+struct PushMaps {
+  std::map<std::string, bool> features = {
+      {"Group/Leaf", true},
+      {"NewFeatureWithANameBeyondTheSmallBuffer", true},
+      {"Old", false},
+      {"ReviewMode/MarkupTools", true}};
+  std::map<std::string, std::string> attributes = {
+      {"Limit", "9"},
+      {"NewAttributeWithANameBeyondTheSmallBuffer", "a longer value text"},
+      {"Old", "y"}};
+};
+
+int Push(const PushCase& push, PushMaps& maps) {
+  return push.features
+             ? SetOverrideFeatures(std::move(maps.features), push.state)
+             : SetOverrideAttributes(std::move(maps.attributes), push.state);
+}
+
 TEST_P(OomPushSweep, FailsCleanly) {
   const PushCase push = GetParam();
   // A LocalRead feature push after queries of non-exempt names fails anyway.
@@ -292,36 +356,34 @@ TEST_P(OomPushSweep, FailsCleanly) {
       push.features && push.afterQueries && push.state == LocalRead
           ? kStatusFailure
           : kStatusSuccess;
+  // What the push leaves when memory does not run out.
+  PreparePush(push);
+  PushMaps reference;
+  ASSERT_EQ(Push(push, reference), expected);
+  const Observed complete = Observe();
+  DeinitFeatureManager();
   Sweep(push.label, [&](std::size_t n) {
-    EXPECT_EQ(InitFromText(kRuntimeDocument), kStatusSuccess);
-    if (push.features) {
-      PrepareFeaturePush(push.afterQueries);
-    } else {
-      PrepareAttributePush(push.afterQueries);
-    }
-    std::map<std::string, bool> features = {
-        {"Group/Leaf", true},
-        {"NewFeatureWithANameBeyondTheSmallBuffer", true},
-        {"Old", false},
-        {"ReviewMode/MarkupTools", true}};
-    std::map<std::string, std::string> attributes = {
-        {"Limit", "9"},
-        {"NewAttributeWithANameBeyondTheSmallBuffer", "a longer value text"},
-        {"Old", "y"}};
-    const Attempt attempt = RunFailingAt(n, [&] {
-      return push.features
-                 ? SetOverrideFeatures(std::move(features), push.state)
-                 : SetOverrideAttributes(std::move(attributes), push.state);
-    });
+    PreparePush(push);
+    PushMaps maps;
+    const Attempt attempt = RunFailingAt(n, [&] { return Push(push, maps); });
     EXPECT_FALSE(attempt.threwBadAlloc) << "an exception left the push";
-    EXPECT_EQ(attempt.status, attempt.injected ? kStatusFailure : expected);
-    if (attempt.injected && push.features && push.state != LocalRead) {
-      // A failed push that would have ended tracking leaves it on.
-      EXPECT_TRUE(Impl().IsTrackingFeatureQueries());
-    }
-    if (attempt.injected && push.features && push.state == LocalRead &&
-        !push.afterQueries) {
-      EXPECT_FALSE(IsZephraLocalReadComplete());
+    if (attempt.injected && attempt.status == expected &&
+        expected == kStatusSuccess) {
+      // Memory ran out only once the push had done all its work (while the
+      // answer tables were built): the push succeeded, and everything it
+      // did is in force.
+      EXPECT_TRUE(Observe() == complete)
+          << "a push that succeeded with allocation " << n << " failing";
+    } else {
+      EXPECT_EQ(attempt.status, attempt.injected ? kStatusFailure : expected);
+      if (attempt.injected && push.features && push.state != LocalRead) {
+        // A failed push that would have ended tracking leaves it on.
+        EXPECT_TRUE(Impl().IsTrackingFeatureQueries());
+      }
+      if (attempt.injected && push.features && push.state == LocalRead &&
+          !push.afterQueries) {
+        EXPECT_FALSE(IsZephraLocalReadComplete());
+      }
     }
     // Answers already handed out stay.
     if (push.afterQueries && push.features) {
@@ -491,6 +553,39 @@ TEST_F(OomSweep, SetFeatureEnabled) {
                   EXPECT_EQ(names.count("Unknown/Feature"), enabled ? 1u : 0u);
                 });
           });
+  }
+}
+
+// Whatever allocation fails inside SetFeatureEnabled(), the queries answer
+// what the maps say afterwards: the answer table is patched completely or
+// left out.
+TEST_F(OomSweep, SetFeatureEnabledKeepsAnswersExact) {
+  const std::string names[] = {"Group",        "Group/Leaf", kLongName,
+                               "Unknown",      "Off",        "Unknown/Feature",
+                               "AutoSaveInterval"};
+  for (const bool endTracking : {false, true}) {
+    for (const bool enabled : {true, false}) {
+      Sweep(std::string("SetFeatureEnabled answers") +
+                (endTracking ? ", tracking ended" : "") +
+                (enabled ? ", enabling" : ", disabling"),
+            [&](std::size_t n) {
+              EXPECT_EQ(InitFromText(kRuntimeDocument), kStatusSuccess);
+              if (endTracking) SetOverrideFeatures({{"Pushed", true}}, Synced);
+              FeatureManagerImpl& impl = Impl();
+              const Attempt attempt = RunFailingAt(n, [&] {
+                impl.SetFeatureEnabled("Group", !enabled);
+                impl.SetFeatureEnabled(kLongName, enabled);
+              });
+              for (const std::string& name : names) {
+                detail::NoResolutionObserver observer;
+                EXPECT_EQ(impl.IsFeatureEnabled(name),
+                          impl.ResolveFeature(name, observer))
+                    << name << " with allocation " << n << " failing";
+              }
+              DeinitFeatureManager();
+              return attempt.injected;
+            });
+    }
   }
 }
 
