@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
   std::vector<qvfm_tool::Command> commands = {
       qvfm_tool::AddListCommand(app),    qvfm_tool::AddCheckCommand(app),
       qvfm_tool::AddExplainCommand(app), qvfm_tool::AddDiffCommand(app),
-      qvfm_tool::AddLintCommand(app),    qvfm_tool::AddBuiltinCommand(app)};
+      qvfm_tool::AddLintCommand(app),    qvfm_tool::AddBuiltinCommand(app),
+      qvfm_tool::AddRefsCommand(app)};
   for (const qvfm_tool::Command& command : commands) {
     command.app->footer(footer);
   }

@@ -11,7 +11,8 @@ namespace qvfm_tool {
 // Two-space indentation and a final newline. Documents may hold any bytes
 // in names and values; bytes that are not UTF-8 are written as U+FFFD
 // rather than failing the output.
-inline void PrintJson(std::ostream& out, const nlohmann::json& document) {
+template <typename Json = nlohmann::json>
+void PrintJson(std::ostream& out, const Json& document) {
   out << document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
       << '\n';
 }

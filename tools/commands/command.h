@@ -44,6 +44,7 @@ Command AddExplainCommand(CLI::App& parent);
 Command AddDiffCommand(CLI::App& parent);
 Command AddLintCommand(CLI::App& parent);
 Command AddBuiltinCommand(CLI::App& parent);
+Command AddRefsCommand(CLI::App& parent);
 
 }  // namespace qvfm_tool
 

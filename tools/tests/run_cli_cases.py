@@ -16,7 +16,8 @@ A case in the table:
 
 "{version}" in expected lines stands for the tool's version. Arguments may
 name generated inputs: {deep} (a million nested elements), {binary} (a file
-with NUL bytes), {dir} (a directory).
+with NUL bytes), {dir} (a directory), {linktree} (a source tree with a
+symbolic link out of it).
 
 Run from anywhere: fixtures are looked up in --fixtures, which is also the
 working directory of every run, so messages show the fixtures' plain names.
@@ -60,7 +61,18 @@ def generated_inputs(directory):
     binary = os.path.join(directory, "binary.xml")
     with open(binary, "wb") as out:
         out.write(b"<Features>\x00\x01\x02\xff</Features>")
-    return {"deep": deep, "binary": binary, "dir": directory}
+    linktree = os.path.join(directory, "linktree")
+    outside = os.path.join(directory, "outside")
+    os.makedirs(linktree)
+    os.makedirs(outside)
+    with open(os.path.join(linktree, "in.cc"), "w", encoding="ascii") as out:
+        out.write('bool a = IsFeatureEnabled("Inside/Tree");\n')
+    with open(os.path.join(outside, "out.cc"), "w", encoding="ascii") as out:
+        out.write('bool b = IsFeatureEnabled("Outside/Tree");\n')
+    os.symlink(outside, os.path.join(linktree, "link"))
+    os.symlink(os.path.join(outside, "out.cc"), os.path.join(linktree, "file.cc"))
+    return {"deep": deep, "binary": binary, "dir": directory,
+            "linktree": linktree}
 
 
 def substitute(text, substitutions):
