@@ -42,9 +42,14 @@ class Scanner {
       const Token token = Take();
       if (token.kind == TokenKind::kEnd) break;
       Step(token);
-      previous_[2] = previous_[1];
-      previous_[1] = previous_[0];
-      previous_[0] = token;
+      // How much of "qv ::" the last tokens spell, for qv::Feature.
+      if (token.kind == TokenKind::kIdentifier) {
+        qv_scope_ = token.text == "qv" ? 1 : 0;
+      } else {
+        qv_scope_ = (qv_scope_ == 1 || qv_scope_ == 2) && IsPunct(token, ':')
+                        ? qv_scope_ + 1
+                        : 0;
+      }
     }
     return std::move(scan_);
   }
@@ -63,7 +68,9 @@ class Scanner {
   }
 
   Token Take() {
-    const Token token = Peek(0);
+    // Most tokens are never looked ahead at: straight from the lexer.
+    if (head_ == buffer_.size()) return lexer_.Next();
+    const Token token = buffer_[head_];
     if (token.kind != TokenKind::kEnd) ++head_;
     if (head_ == buffer_.size()) {
       buffer_.clear();
@@ -102,6 +109,10 @@ class Scanner {
       return;
     }
     const std::string_view word = token.text;
+    if (!MayMatter(word)) {
+      if (const_statement_ && paren_depth_ == 0) TryConstant(token);
+      return;
+    }
     if (word == "const" || word == "constexpr" || word == "constinit") {
       const_statement_ = true;
     } else if (IsPunct(Peek(0), '(') && OneOf(word, kFeatureQueries)) {
@@ -112,15 +123,21 @@ class Scanner {
                std::find(settings_.wrappers.begin(), settings_.wrappers.end(),
                          word) != settings_.wrappers.end()) {
       AddCall(token, ReferenceKind::kFeature, true);
-    } else if (word == "Feature" && IsPunct(previous_[0], ':') &&
-               IsPunct(previous_[1], ':') &&
-               previous_[2].kind == TokenKind::kIdentifier &&
-               previous_[2].text == "qv") {
+    } else if (word == "Feature" && qv_scope_ == 3) {
       AddConstruction();
     } else if (const_statement_ && paren_depth_ == 0) {
       // Not a parameter's default argument: a constant.
       TryConstant(token);
     }
+  }
+
+  // Whether `word` can be one the scanner looks for (a cheap filter: most
+  // identifiers are none of them).
+  bool MayMatter(std::string_view word) const {
+    if (!settings_.wrappers.empty()) return true;
+    if (word.size() < 5) return false;
+    const char c = word[0];
+    return c == 'c' || c == 'I' || c == 'G' || c == 'S' || c == 'F';
   }
 
   // `#define NAME "…" "…"` (not a function-like macro).
@@ -334,7 +351,7 @@ class Scanner {
   CppLexer lexer_;
   std::vector<Token> buffer_;
   std::size_t head_ = 0;
-  std::array<Token, 3> previous_{};
+  int qv_scope_ = 0;  // 1: "qv", 2: "qv :", 3: "qv ::"
   Directive directive_ = Directive::kNone;
   bool const_statement_ = false;
   int paren_depth_ = 0;
