@@ -4,7 +4,6 @@
 
 #include "cli/manager_setup.h"
 #include "documents/builtin_document.h"
-#include "documents/inflate.h"
 #include "lint/located_walk.h"
 
 namespace qvfm_tool::refs {
@@ -56,18 +55,16 @@ DefinedFeatures Collect(std::string label, const std::string& text,
 
 }  // namespace
 
+// The paths are the same for every platform: a filtered feature is
+// recorded Disabled, not left out.
 DefinedFeatures RuntimeDefinedFeatures(const DocumentInput& input) {
-  const auto manager = MakeManager(input, "");
-  return Collect(input.label, input.text, manager->RuntimeFeatures());
+  return Collect(input.label, input.text,
+                 ReadRuntimeDocument(input, "").stages);
 }
 
 DefinedFeatures BuiltinDefinedFeatures() {
-  const std::vector<char> decoded = qv::detail::InflateRawDeflate(
-      qv::detail::kBuiltinFeatureDocument,
-      qv::detail::kBuiltinFeatureDocumentSize);
-  const auto manager = MakeManager(std::nullopt, "");
-  return Collect("<built-in>", std::string(decoded.begin(), decoded.end()),
-                 manager->BuiltinFeatures());
+  return Collect("<built-in>", qv::detail::BuiltinDocumentText(),
+                 ReadBuiltinDocument("").stages);
 }
 
 }  // namespace qvfm_tool::refs

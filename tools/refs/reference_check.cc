@@ -5,15 +5,12 @@
 #include <set>
 #include <string_view>
 
+#include "cli/names.h"
 #include "lint/nearest_name.h"
 
 namespace qvfm_tool::refs {
 
 namespace {
-
-std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
-}
 
 // Every value each constant name is given anywhere in the tree.
 std::map<std::string, std::set<std::string>> ConstantTable(
