@@ -89,6 +89,23 @@ const std::vector<LintRule>& LintRules() {
        "A feature counts as enabled only when no ancestor that the same "
        "document holds is Disabled. A feature nested in a disabled one can "
        "therefore never be enabled by this document, whatever its own stage."},
+      {"not-configurable", "a runtime entry that no query reads, since no document marks it",
+       "The runtime document decides a name only when the built-in or the "
+       "runtime document marks that name configurableInRelease. Every other "
+       "runtime entry is ignored by every query of its name: the built-in "
+       "document keeps deciding, and the entry looks as if it worked. Mark "
+       "the entry configurableInRelease=\"1\" or remove it. An unmarked "
+       "entry that holds a marked nested entry is not reported: it still "
+       "acts as that entry's ancestor, so a Disabled stage there blocks it."},
+      {"name-whitespace", "a name with white space at either end",
+       "White space at the start or end of a \"name\" is part of the name: "
+       "name=\" Editor\" defines the path \" Editor\", which a query for "
+       "\"Editor\" never finds. Remove the white space."},
+      {"entity-reference", "an entity reference left as literal text",
+       "The library's reader expands the five predefined entities (&amp;, "
+       "&lt;, &gt;, &quot;, &apos;) and character references, but no entity "
+       "that a DOCTYPE declares: name=\"&e;\" is read as the three "
+       "characters \"&e;\". Write the text itself."},
       {"position-parser", "XML that the library reads but stricter XML tools do not",
        "The library's reader is lenient: a closing tag closes the open element "
        "whatever its name, and attributes need no space between them. The "

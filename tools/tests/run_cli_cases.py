@@ -16,7 +16,8 @@ A case in the table:
 
 "{version}" in expected lines stands for the tool's version. Arguments may
 name generated inputs: {deep} (a million nested elements), {binary} (a file
-with NUL bytes), {dir} (a directory), {linktree} (a source tree with a
+with NUL bytes), {dir} (a directory), {crlines} (CR, CRLF and LF line
+ends), {linktree} (a source tree with a
 symbolic link out of it).
 
 Run from anywhere: fixtures are looked up in --fixtures, which is also the
@@ -61,6 +62,12 @@ def generated_inputs(directory):
     binary = os.path.join(directory, "binary.xml")
     with open(binary, "wb") as out:
         out.write(b"<Features>\x00\x01\x02\xff</Features>")
+    crlines = os.path.join(directory, "crlines.xml")
+    with open(crlines, "wb") as out:
+        out.write(b'<Features>\r<!-- a CR alone ends a line -->\r'
+                  b'<Feature name="A" enabled="true" configurableInRelease="1" />'
+                  b'\r\n<Feature name="B" enabled="yes" configurableInRelease="1" />'
+                  b'\n</Features>\r')
     linktree = os.path.join(directory, "linktree")
     outside = os.path.join(directory, "outside")
     os.makedirs(linktree)
@@ -72,7 +79,7 @@ def generated_inputs(directory):
     os.symlink(outside, os.path.join(linktree, "link"))
     os.symlink(os.path.join(outside, "out.cc"), os.path.join(linktree, "file.cc"))
     return {"deep": deep, "binary": binary, "dir": directory,
-            "linktree": linktree}
+            "linktree": linktree, "crlines": crlines}
 
 
 def substitute(text, substitutions):
