@@ -8,6 +8,8 @@
   lint-rules       the lint fixtures give exactly the expected findings,
                    every rule is covered, explained and documented
   color            --color always|never|auto (auto: never into a pipe)
+  sarif            lint and refs as SARIF 2.1.0, member by member, and their
+                   JSON members in the documented order
 """
 import argparse
 import json
@@ -137,6 +139,63 @@ def check_lint_rules(c, docs):
     c.expect(len(rules) >= 20, f"the rule list ({len(rules)})")
 
 
+def check_sarif_log(c, log, rules, findings):
+    """One SARIF 2.1.0 log, member by member, against the findings as JSON."""
+    c.expect(log.get("version") == "2.1.0", "SARIF version")
+    c.expect(log.get("$schema", "").endswith("sarif-schema-2.1.0.json"), "SARIF $schema")
+    c.expect(list(log) == ["version", "$schema", "runs"], f"SARIF members {list(log)}")
+    c.expect(len(log["runs"]) == 1, "one run")
+    run = log["runs"][0]
+    driver = run["tool"]["driver"]
+    c.expect(driver["name"] == "qvfm", "driver name")
+    c.expect(re.fullmatch(r"\d+\.\d+\.\d+", driver["version"]) is not None, "driver version")
+    ids = [rule["id"] for rule in driver["rules"]]
+    c.expect(ids == rules, f"driver rules {ids[:3]}...")
+    for rule in driver["rules"]:
+        for member in ("shortDescription", "fullDescription", "help"):
+            c.expect(isinstance(rule[member]["text"], str) and rule[member]["text"],
+                     f"{rule['id']} {member}")
+        c.expect(rule["helpUri"].endswith("lint.md#" + rule["id"]) and ":" in rule["helpUri"],
+                 f"{rule['id']} helpUri {rule['helpUri']}")
+    results = run["results"]
+    c.expect(len(results) == len(findings), f"one result per finding ({len(results)})")
+    for result, finding in zip(results, findings):
+        c.expect(result["ruleId"] == finding["rule"], f"ruleId {result['ruleId']}")
+        c.expect(ids[result["ruleIndex"]] == finding["rule"], "ruleIndex")
+        c.expect(result["level"] == "warning", "level")
+        c.expect(result["message"]["text"] == finding["message"], "message.text")
+        location = result["locations"][0]["physicalLocation"]
+        c.expect(location["artifactLocation"]["uri"] == finding["file"],
+                 f"artifactLocation.uri {location['artifactLocation']['uri']}")
+        if finding["line"]:
+            c.expect(location["region"] == {"startLine": finding["line"],
+                                            "startColumn": finding["column"]},
+                     f"region {location.get('region')}")
+        else:
+            c.expect("region" not in location, "no region without a position")
+
+
+def check_sarif(c):
+    files = ["lint_traps.xml", "no_root.xml"]
+    rules = [line.split(":")[0] for line in c.run("lint", "--rules").splitlines()]
+    findings = c.json("lint", "--json", *files, expect_exit=1)["findings"]
+    log = c.json("lint", "--format", "sarif", *files, expect_exit=1)
+    check_sarif_log(c, log, rules, findings)
+    c.expect(c.json("lint", "--format", "json", *files, expect_exit=1)["findings"] == findings,
+             "--format json is --json")
+    c.expect(list(c.json("lint", "--json", "clean.xml")) ==
+             ["tool", "version", "platform", "findings"], "lint JSON members in order")
+    c.expect(list(findings[0]) == ["file", "line", "column", "severity", "rule", "message"],
+             "finding members in order")
+    refs = ["--runtime", "runtime.xml", "--function", "AppFlag", "refs"]
+    findings = c.json("refs", "--json", *refs, expect_exit=1)["findings"]
+    log = c.json("refs", "--format", "sarif", *refs, expect_exit=1)
+    check_sarif_log(c, log, ["undefined-feature", "unused-feature"], findings)
+    out = c.json("refs", "--json", *refs, expect_exit=1)
+    c.expect(list(out) == ["tool", "version", "runtime", "findings", "summary", "notes"],
+             f"refs JSON members in order {list(out)}")
+
+
 def check_color(c):
     escape = "\x1b["
     always = c.run("check", "--color", "always", "AboutDialogCaching")
@@ -157,7 +216,7 @@ def main():
     parser.add_argument("--fixtures", required=True)
     parser.add_argument("--docs", help="docs/lint.md, for lint-rules")
     parser.add_argument("check", choices=["json-shape", "agreement", "lint-rules",
-                                            "color"])
+                                            "color", "sarif"])
     options = parser.parse_args()
     c = Checker(options.qvfm, options.fixtures)
     if options.check == "json-shape":
@@ -166,6 +225,8 @@ def main():
         check_agreement(c)
     elif options.check == "color":
         check_color(c)
+    elif options.check == "sarif":
+        check_sarif(c)
     else:
         check_lint_rules(c, options.docs)
     print(f"{c.checks - c.failures} passed, {c.failures} failed")
