@@ -36,6 +36,12 @@ int ReportUsageError(const CLI::App& app, const CLI::ParseError& error,
               << "\" (see 'qvfm --help')\n";
     return qvfm_tool::kExitUsage;
   }
+  // An option before any command: CLI11 reports only the missing command.
+  if (app.get_subcommands().empty() && argc > 1 && argv[1][0] == '-') {
+    std::cerr << "qvfm: error: unknown option \"" << argv[1]
+              << "\" (options follow the command; see 'qvfm --help')\n";
+    return qvfm_tool::kExitUsage;
+  }
   std::string command = app.get_name();
   for (const CLI::App* sub : app.get_subcommands()) {
     command += " " + sub->get_name();
@@ -60,7 +66,7 @@ int main(int argc, char** argv) {
       qvfm_tool::AddListCommand(app),    qvfm_tool::AddCheckCommand(app),
       qvfm_tool::AddExplainCommand(app), qvfm_tool::AddDiffCommand(app),
       qvfm_tool::AddLintCommand(app),    qvfm_tool::AddBuiltinCommand(app),
-      qvfm_tool::AddRefsCommand(app)};
+      qvfm_tool::AddRefsCommand(app),    qvfm_tool::AddAttributeCommand(app)};
   for (const qvfm_tool::Command& command : commands) {
     command.app->footer(footer);
   }

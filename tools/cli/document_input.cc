@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <new>
 #include <sstream>
 #include <system_error>
 
@@ -32,6 +33,8 @@ void RefuseBinary(const DocumentInput& input) {
                   ": error: binary data (a NUL byte), not a feature document");
 }
 
+DocumentInput ReadDocumentBytes(const std::string& path);
+
 }  // namespace
 
 unsigned long LineOfOffset(const std::string& text, std::size_t offset) {
@@ -43,6 +46,21 @@ unsigned long LineOfOffset(const std::string& text, std::size_t offset) {
 }
 
 DocumentInput ReadDocumentInput(const std::string& path) {
+  try {
+    return ReadDocumentBytes(path);
+  } catch (const std::bad_alloc&) {
+    throw ToolError((path == "-" ? std::string("<stdin>") : path) +
+                    ": error: out of memory");
+  }
+}
+
+namespace {
+
+DocumentInput ReadDocumentBytes(const std::string& path) {
+  if (path.empty()) {
+    throw ToolError("qvfm: error: an empty file name (give a file, or \"-\" "
+                    "for standard input)");
+  }
   DocumentInput input;
   if (path == "-") {
     input.label = "<stdin>";
@@ -61,6 +79,10 @@ DocumentInput ReadDocumentInput(const std::string& path) {
   if (std::filesystem::is_directory(status)) {
     throw ToolError(path + ": error: is a directory, not a feature document");
   }
+  // As the library does: a device or a FIFO could be read for ever.
+  if (!std::filesystem::is_regular_file(status)) {
+    throw ToolError(path + ": error: not a regular file");
+  }
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     throw ToolError(path + ": error: cannot open: " + std::strerror(errno));
@@ -70,5 +92,7 @@ DocumentInput ReadDocumentInput(const std::string& path) {
   RefuseBinary(input);
   return input;
 }
+
+}  // namespace
 
 }  // namespace qvfm_tool

@@ -15,6 +15,8 @@ struct DocumentInput {
 // Reads the file at `path` ("-" reads standard input). Throws ToolError
 // (exit 2) for a missing file, a directory, a read failure and binary data,
 // which no feature document holds (a NUL byte).
+// An empty path, a device and a FIFO are refused (exit 2) too, and
+// running out of memory is reported with the file's name.
 DocumentInput ReadDocumentInput(const std::string& path);
 
 // Line (1-based) of the byte at `offset` in `text`.

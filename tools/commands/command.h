@@ -45,6 +45,7 @@ Command AddDiffCommand(CLI::App& parent);
 Command AddLintCommand(CLI::App& parent);
 Command AddBuiltinCommand(CLI::App& parent);
 Command AddRefsCommand(CLI::App& parent);
+Command AddAttributeCommand(CLI::App& parent);
 
 }  // namespace qvfm_tool
 

@@ -10,6 +10,7 @@
 #include "cli/json_output.h"
 #include "cli/manager_setup.h"
 #include "cli/names.h"
+#include "cli/option_checks.h"
 #include "cli/output_header.h"
 #include "cli/terminal_text.h"
 #include "cli/tool_error.h"
@@ -122,6 +123,7 @@ int RunDiff(const DiffOptions& options) {
                         : "qvfm diff: error: give OLD and NEW (or --builtin "
                           "NEW)");
   }
+  RefuseStandardInputTwice("diff", options.documents);
   std::optional<DocumentInput> oldInput;
   if (!options.builtinAsOld) oldInput = ReadDocumentInput(options.documents[0]);
   std::optional<DocumentInput> newInput =
@@ -148,9 +150,11 @@ int RunDiff(const DiffOptions& options) {
     return exitCode;
   }
   const Style style(options.common.output.Color(), stdout);
-  std::cout << style.Paint("# qvfm diff, platform " + after.platform + ": " +
-                               before.RuntimeLabel() + " -> " +
-                               after.RuntimeLabel(),
+  std::cout << style.Paint(EscapedText("# qvfm diff, platform " +
+                                       after.platform + ": " +
+                                       before.RuntimeLabel() + " -> " +
+                                       after.RuntimeLabel() +
+                                       PushesText(options.common)),
                            Tone::kQuiet)
             << '\n';
   for (const Change& c : changes) {

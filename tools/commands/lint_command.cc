@@ -6,6 +6,7 @@
 #include "cli/document_input.h"
 #include "cli/format_option.h"
 #include "cli/json_output.h"
+#include "cli/option_checks.h"
 #include "cli/tool_error.h"
 #include "commands/command.h"
 #include "lint/document_linter.h"
@@ -72,6 +73,7 @@ int RunLint(const CLI::App& app, const LintOptions& options) {
       ChosenFormat(app, options.format, options.common.output.json);
   if (!options.explain.empty()) return ExplainRule(options.explain);
   if (options.listRules) return ListRules();
+  RefuseStandardInputTwice("lint", options.files);
   if (options.files.empty()) {
     throw ToolError("qvfm lint: error: give FILE... (or --explain RULE)");
   }
