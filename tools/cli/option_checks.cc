@@ -31,8 +31,11 @@ void RefuseRepeatedNames(const CLI::App& command, const char* option,
 }  // namespace
 
 void CheckCommonOptions(const CLI::App& command, const CommonOptions& options) {
+  // --runtime as each command declares it: one file, or (refs) several.
   const CLI::Option* runtime = command.get_option_no_throw("--runtime");
-  if (runtime != nullptr && runtime->count() > 0 && options.runtime.empty()) {
+  const auto empty = [](const std::string& text) { return text.empty(); };
+  if (runtime != nullptr && std::any_of(runtime->results().begin(),
+                                        runtime->results().end(), empty)) {
     throw ToolError(CommandName(command) +
                     ": error: --runtime: an empty file name (leave the option "
                     "out for no runtime document)");

@@ -35,7 +35,8 @@ struct RefsOptions {
   std::string baseline;
   std::string writeBaseline;
   std::string format = "text";
-  OutputOptions output;
+  CommonOptions common;  // --json and --color
+  const CLI::App* app = nullptr;  // to tell which options were given
 };
 
 std::string Plural(std::size_t count, const char* word) {
@@ -127,7 +128,7 @@ void PrintSummary(const refs::RefsResult& result, bool verbose) {
 
 int RunRefs(const CLI::App& app, const RefsOptions& options) {
   const lint::FindingFormat format =
-      ChosenFormat(app, options.format, options.output.json);
+      ChosenFormat(app, options.format, options.common.output.json);
   if (options.paths.empty()) {
     throw ToolError("qvfm refs: error: give PATH... (source files or "
                     "directories)");
@@ -180,7 +181,7 @@ int RunRefs(const CLI::App& app, const RefsOptions& options) {
       lint::PrintGithubCommands(std::cout, plain);
       break;
     case lint::FindingFormat::kText: {
-      const Style style(options.output.Color(), stdout);
+      const Style style(options.common.output.Color(), stdout);
       for (const lint::Finding& finding : plain) {
         lint::PrintFinding(std::cout, finding, style);
       }
@@ -200,46 +201,43 @@ int RunRefs(const CLI::App& app, const RefsOptions& options) {
 }  // namespace
 
 Command AddRefsCommand(CLI::App& parent) {
-  auto options = std::make_shared<RefsOptions>();
-  CLI::App* app = parent.add_subcommand(
-      "refs",
+  return AddCommand<RefsOptions>(
+      parent, "refs",
       "Check the feature names C++ code passes to the library against the "
-      "documents: undefined names in code, unused features in documents");
-  app->add_option("PATH", options->paths,
-                  "Source files, or directories scanned recursively for "
-                  "C++ sources (\"-\" reads standard input)");
-  app->add_option("--runtime", options->runtimes,
-                  "Runtime feature document; repeatable")
-      ->type_name("FILE")
-      ->allow_extra_args(false);
-  app->add_option("--function", options->functions,
-                  "A host wrapper whose first string argument is a feature "
-                  "name; repeatable")
-      ->type_name("NAME")
-      ->allow_extra_args(false);
-  app->add_option("--exclude", options->excludes,
-                  "Skip files and directories whose path or name matches; "
-                  "repeatable")
-      ->type_name("GLOB")
-      ->allow_extra_args(false);
-  app->add_flag("--builtin-unused", options->builtinUnused,
-                "Report unused built-in features too");
-  app->add_flag("--verbose", options->verbose,
-                "List dynamic references and attribute names");
-  app->add_option("--baseline", options->baseline,
-                  "Suppress the findings recorded in FILE")
-      ->type_name("FILE");
-  app->add_option("--write-baseline", options->writeBaseline,
-                  "Record the findings in FILE and exit 0")
-      ->type_name("FILE");
-  AddFormatOption(*app, options->format);
-  app->add_flag("--json", options->output.json, "Same as --format json");
-  app->add_option("--color", options->output.color,
-                  "Colour the text output")
-      ->type_name("auto|always|never")
-      ->capture_default_str()
-      ->check(CLI::IsMember({"auto", "always", "never"}));
-  return {app, [app, options] { return RunRefs(*app, *options); }};
+      "documents: undefined names in code, unused features in documents",
+      kOutputOptions,
+      [](CLI::App& a, RefsOptions& o) {
+        a.add_option("PATH", o.paths,
+                     "Source files, or directories scanned recursively for "
+                     "C++ sources (\"-\" reads standard input)");
+        a.add_option("--runtime", o.runtimes,
+                     "Runtime feature document; repeatable")
+            ->type_name("FILE")
+            ->allow_extra_args(false);
+        a.add_option("--function", o.functions,
+                     "A host wrapper whose first string argument is a "
+                     "feature name; repeatable")
+            ->type_name("NAME")
+            ->allow_extra_args(false);
+        a.add_option("--exclude", o.excludes,
+                     "Skip files and directories whose path or name "
+                     "matches; repeatable")
+            ->type_name("GLOB")
+            ->allow_extra_args(false);
+        a.add_flag("--builtin-unused", o.builtinUnused,
+                   "Report unused built-in features too");
+        a.add_flag("--verbose", o.verbose,
+                   "List dynamic references and attribute names");
+        a.add_option("--baseline", o.baseline,
+                     "Suppress the findings recorded in FILE")
+            ->type_name("FILE");
+        a.add_option("--write-baseline", o.writeBaseline,
+                     "Record the findings in FILE and exit 0")
+            ->type_name("FILE");
+        AddFormatOption(a, o.format);
+        o.app = &a;
+      },
+      [](const RefsOptions& o) { return RunRefs(*o.app, o); });
 }
 
 }  // namespace qvfm_tool

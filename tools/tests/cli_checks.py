@@ -10,6 +10,7 @@
   color            --color always|never|auto (auto: never into a pipe)
   sarif            lint and refs as SARIF 2.1.0, member by member, and their
                    JSON members in the documented order
+  baseline         refs --write-baseline and --baseline across unrelated edits
 """
 import argparse
 import json
@@ -196,6 +197,30 @@ def check_sarif(c):
              f"refs JSON members in order {list(out)}")
 
 
+def check_baseline(c):
+    """refs --write-baseline, then --baseline: nothing left, whatever the lines."""
+    import shutil
+    import tempfile
+    with tempfile.TemporaryDirectory() as scratch:
+        baseline = os.path.join(scratch, "baseline.json")
+        tree = os.path.join(scratch, "refs")
+        shutil.copytree(os.path.join(c.fixtures, "refs"), tree)
+        args = ["--runtime", "runtime.xml", tree]
+        c.run("refs", "--write-baseline", baseline, *args)
+        keys = json.load(open(baseline))["findings"]
+        c.expect(keys and all(list(k) == ["rule", "file", "name"] for k in keys),
+                 "the baseline holds rule, file and name")
+        c.run("refs", "--baseline", baseline, *args)
+        main = os.path.join(tree, "app", "main.cc")
+        text = open(main).read()
+        open(main, "w").write("// a line more\n" + text)
+        c.run("refs", "--baseline", baseline, *args)
+        open(main, "a").write('bool n = IsFeatureEnabled("New/Typo");\n')
+        out = c.run("refs", "--baseline", baseline, *args, expect_exit=1)
+        c.expect(out.count("warning:") == 1 and "New/Typo" in out,
+                 f"only the new finding is reported: {out!r}")
+
+
 def check_color(c):
     escape = "\x1b["
     always = c.run("check", "--color", "always", "AboutDialogCaching")
@@ -216,7 +241,7 @@ def main():
     parser.add_argument("--fixtures", required=True)
     parser.add_argument("--docs", help="docs/lint.md, for lint-rules")
     parser.add_argument("check", choices=["json-shape", "agreement", "lint-rules",
-                                            "color", "sarif"])
+                                            "color", "sarif", "baseline"])
     options = parser.parse_args()
     c = Checker(options.qvfm, options.fixtures)
     if options.check == "json-shape":
@@ -227,6 +252,8 @@ def main():
         check_color(c)
     elif options.check == "sarif":
         check_sarif(c)
+    elif options.check == "baseline":
+        check_baseline(c)
     else:
         check_lint_rules(c, options.docs)
     print(f"{c.checks - c.failures} passed, {c.failures} failed")
