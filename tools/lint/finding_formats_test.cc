@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/json_text.h"
 #include "cli/terminal_text.h"
 
 namespace qvfm_tool::lint {
@@ -45,6 +46,21 @@ TEST(SarifLogTest, ARegionOnlyWhereThePositionIsKnown) {
 TEST(EscapedTextTest, ControlCharactersBecomeCEscapes) {
   EXPECT_EQ(EscapedText("a\nb\tc\x1b[31m\x7f\x01\\ \xc3\xa9"),
             "a\\nb\\tc\\e[31m\\x7f\\x01\\ \xc3\xa9");
+}
+
+TEST(JsonTextTest, WritesWhatDumpWritesForUtf8) {
+  const nlohmann::ordered_json document = {
+      {"tool", "qvfm"},
+      {"empty", nlohmann::ordered_json::object()},
+      {"list", {1, 2.5, true, nullptr, "caf\xc3\xa9 \"q\" \\ \n\x01"}},
+      {"nested", {{"a", nlohmann::ordered_json::array()}, {"b", {{"c", -3}}}}}};
+  EXPECT_EQ(JsonText(document), document.dump(2));
+}
+
+TEST(JsonTextTest, BytesThatAreNotUtf8BecomeLoneSurrogates) {
+  std::string out;
+  AppendJsonString(out, "a\xff\xc3\x28\xed\xa0\x80\xf0\x9f\x98\x80");
+  EXPECT_EQ(out, "\"a\\udcff\\udcc3(\\udced\\udca0\\udc80\xf0\x9f\x98\x80\"");
 }
 
 }  // namespace

@@ -42,10 +42,11 @@ const std::vector<LintRule>& LintRules() {
       {"platform-substring", "a platform word accepted only because the platform name contains it",
        "The platform name is searched for each platform word, not compared "
        "with it. With --platform NAME, the lint warns where NAME contains a "
-       "listed word without being it or beginning with it (win64 and macos "
-       "are taken as meant), so that the word is accepted although the "
-       "author may not mean it: the platform \"darwin\" contains \"win\" "
-       "and accepts every feature listed for win."},
+       "listed word without being it, unless NAME begins with that word and "
+       "holds no other platform word (win64 and macos are taken as meant, "
+       "winmac is not): the word is accepted although the author may not "
+       "mean it. The platform \"darwin\" contains \"win\" and accepts every "
+       "feature listed for win. The word \"all\" is never reported."},
       {"nameless-feature", "a \"Feature\" without a name",
        "A \"Feature\" whose \"name\" is missing or empty is dropped with "
        "everything inside it: its stage, its configurable mark, its properties "

@@ -51,7 +51,29 @@ STAGES = {"Disabled", "Internal", "PublicBeta", "Release"}
 SOURCES = {"override", "runtime", "built-in", "none"}
 
 
+def check_exact_names(c):
+    """Names with control characters and bytes that are not UTF-8 come back
+    exact from JSON (surrogateescape), and escaped in text."""
+    import tempfile
+    name = b"Odd\xff\x01\n\xc3\xa9"
+    with tempfile.NamedTemporaryFile(suffix=".xml", delete=False) as out:
+        out.write(b'<Features><Feature name="' + name + b'" enabled="1" '
+                  b'configurableInRelease="1"/></Features>')
+    try:
+        result = subprocess.run([c.qvfm, "list", "--json", "--runtime", out.name,
+                                 "--prefix", "Odd"], capture_output=True, timeout=60)
+        names = [f["name"].encode("utf-8", "surrogateescape")
+                 for f in json.loads(result.stdout)["features"]]
+        c.expect(names == [name], f"JSON names are exact: {names}")
+        text = subprocess.run([c.qvfm, "list", "--runtime", out.name, "--prefix", "Odd"],
+                              capture_output=True, timeout=60).stdout
+        c.expect(b"Odd\xff\\x01\\n\xc3\xa9 " in text, f"text escapes controls: {text!r}")
+    finally:
+        os.unlink(out.name)
+
+
 def check_json_shape(c):
+    check_exact_names(c)
     out = c.json("list", "--json", "--runtime", "runtime.xml",
                  "--override", "Remote/Only=true", "--attribute", "Colour=blue")
     c.expect(out["tool"] == "qvfm" and out["platform"] == "linux",
