@@ -21,3 +21,7 @@ QVFM_BENCH_QUICK=1 "$build/bench/qvfm_benchmarks" \
   --benchmark_min_time=0.001 \
   --benchmark_out="$results" --benchmark_out_format=json >/dev/null
 python3 bench/report --no-judge --require-all "$results"
+
+# The refs scanner's benchmark, once briefly, so that it cannot rot either.
+cmake --build --preset release --target qvfm_refs_benchmarks
+"$build/bench/qvfm_refs_benchmarks" --benchmark_min_time=0.001 >/dev/null
