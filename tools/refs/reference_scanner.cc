@@ -189,9 +189,11 @@ class Scanner {
     scan_.constants.push_back({std::string(name.text), value, name.offset});
   }
 
+  enum class ArgumentList { kClosed, kUnclosed, kTooLong };
+
   // The tokens of each top-level argument after the opener at Peek(open),
-  // up to `most` arguments; false when the list does not close.
-  bool Arguments(std::size_t open, std::size_t most,
+  // up to `most` arguments. A list too long to read has its first tokens.
+  ArgumentList Arguments(std::size_t open, std::size_t most,
                  std::vector<std::vector<Token>>& arguments) {
     const char opener = Peek(open).text[0];
     const char closer = opener == '(' ? ')' : (opener == '{' ? '}' : ';');
@@ -199,24 +201,22 @@ class Scanner {
     int depth = 0;
     for (std::size_t at = open + 1;; ++at) {
       const Token token = Peek(at);
-      if (token.kind == TokenKind::kEnd ||
-          at - open > kMostArgumentTokens * most) {
-        return false;
-      }
+      if (token.kind == TokenKind::kEnd) return ArgumentList::kUnclosed;
+      if (at - open > kMostArgumentTokens * most) return ArgumentList::kTooLong;
       if (token.kind == TokenKind::kPunctuator) {
         const char c = token.text[0];
         if (depth == 0 && (c == closer || (c == ';' && opener == '='))) {
-          return true;
+          return ArgumentList::kClosed;
         }
         if (depth == 0 && c == ',') {
-          if (arguments.size() == most) return true;
+          if (arguments.size() == most) return ArgumentList::kClosed;
           arguments.emplace_back();
           continue;
         }
-        if (c == ';' && opener != '=') return false;
+        if (c == ';' && opener != '=') return ArgumentList::kUnclosed;
         if (c == '(' || c == '[' || c == '{') ++depth;
         if (c == ')' || c == ']' || c == '}') --depth;
-        if (depth < 0) return false;
+        if (depth < 0) return ArgumentList::kUnclosed;
       }
       arguments.back().push_back(token);
     }
@@ -309,12 +309,25 @@ class Scanner {
     return true;
   }
 
+  // An argument longer than the scanner reads is dynamic: counted, not lost.
+  void AddTooLong(const std::vector<Token>& first, SourceReference reference) {
+    reference.argument = ArgumentKind::kDynamic;
+    reference.offset = first.empty() ? 0 : first.front().offset;
+    reference.value = first.empty() ? "..." : Spelling(first) + " ...";
+    scan_.references.push_back(std::move(reference));
+  }
+
   void AddCall(const Token& function, ReferenceKind kind, bool wrapper) {
     std::vector<std::vector<Token>> arguments;
-    if (!Arguments(0, wrapper ? 16 : 1, arguments)) return;
+    const ArgumentList list = Arguments(0, wrapper ? 16 : 1, arguments);
+    if (list == ArgumentList::kUnclosed) return;
     SourceReference reference;
     reference.function = std::string(function.text);
     reference.kind = kind;
+    if (list == ArgumentList::kTooLong) {
+      AddTooLong(arguments.front(), std::move(reference));
+      return;
+    }
     if (wrapper) {
       // The first string argument is the name.
       for (const std::vector<Token>& argument : arguments) {
@@ -339,9 +352,14 @@ class Scanner {
                        (open == 1 && IsPunct(opener, '='));
     if (!valid) return;
     std::vector<std::vector<Token>> arguments;
-    if (!Arguments(open, 1, arguments)) return;
+    const ArgumentList list = Arguments(open, 1, arguments);
+    if (list == ArgumentList::kUnclosed) return;
     SourceReference reference;
     reference.function = "qv::Feature";
+    if (list == ArgumentList::kTooLong) {
+      AddTooLong(arguments.front(), std::move(reference));
+      return;
+    }
     if (!Classify(arguments.front(), reference)) return;
     scan_.references.push_back(std::move(reference));
   }
