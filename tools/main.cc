@@ -2,12 +2,14 @@
 // code the library runs.
 #include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "cli/common_options.h"
+#include "cli/terminal_text.h"
 #include "cli/tool_error.h"
 #include "commands/command.h"
 #include "qv/version.h"
@@ -95,8 +97,12 @@ int main(int argc, char** argv) {
     return qvfm_tool::kExitUsage;
   } catch (const qvfm_tool::ToolError& error) {
     std::cout.flush();
-    std::cerr << error.what() << '\n';
+    std::cerr << qvfm_tool::EscapedText(error.what()) << '\n';
     return error.exit_code();
+  } catch (const std::bad_alloc&) {
+    std::cout.flush();
+    std::cerr << "qvfm: error: out of memory\n";
+    return qvfm_tool::kExitUsage;
   } catch (const std::exception& error) {
     std::cout.flush();
     std::cerr << "qvfm: error: " << error.what() << '\n';

@@ -1,5 +1,6 @@
 // `qvfm lint FILE...`: every silent trap of the format, in compiler style.
 #include <iostream>
+#include <new>
 #include <memory>
 
 #include "cli/common_options.h"
@@ -7,6 +8,7 @@
 #include "cli/format_option.h"
 #include "cli/json_output.h"
 #include "cli/option_checks.h"
+#include "cli/terminal_text.h"
 #include "cli/tool_error.h"
 #include "commands/command.h"
 #include "lint/document_linter.h"
@@ -89,7 +91,11 @@ int RunLint(const CLI::App& app, const LintOptions& options) {
       }
     } catch (const ToolError& error) {
       // The other files are still linted; the exit code says 2.
-      std::cerr << error.what() << '\n';
+      std::cerr << EscapedText(error.what()) << '\n';
+      unreadable = true;
+    } catch (const std::bad_alloc&) {
+      std::cerr << EscapedText(file == "-" ? "<stdin>" : file)
+                << ": error: out of memory\n";
       unreadable = true;
     }
   }

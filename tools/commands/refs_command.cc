@@ -2,6 +2,7 @@
 // the documents in both directions.
 #include <iostream>
 #include <memory>
+#include <new>
 #include <set>
 
 #include "cli/common_options.h"
@@ -69,7 +70,13 @@ std::vector<refs::DefinedFeatures> ReadRuntimeDocuments(
       throw ToolError("qvfm refs: error: --runtime " + path +
                       " is given twice");
     }
-    documents.push_back(refs::RuntimeDefinedFeatures(ReadDocumentInput(path)));
+    try {
+      documents.push_back(
+          refs::RuntimeDefinedFeatures(ReadDocumentInput(path)));
+    } catch (const std::bad_alloc&) {
+      throw ToolError((path == "-" ? std::string("<stdin>") : path) +
+                      ": error: out of memory");
+    }
   }
   return documents;
 }
