@@ -10,6 +10,7 @@
 #include <new>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "cli/tool_error.h"
 
@@ -17,11 +18,7 @@ namespace qvfm_tool {
 
 namespace {
 
-std::string ReadStream(std::istream& stream) {
-  std::ostringstream content;
-  content << stream.rdbuf();
-  return content.str();
-}
+
 
 // A NUL byte cannot appear in XML; the library's reader would stop at it
 // and might accept whatever came before, so the tool refuses the file.
@@ -36,6 +33,19 @@ void RefuseBinary(const DocumentInput& input) {
 DocumentInput ReadDocumentBytes(const std::string& path);
 
 }  // namespace
+
+// In chunks, not with `out << stream.rdbuf()`: that swallows an exhausted
+// memory and leaves the text cut short, which would be read as a shorter
+// document. Here std::bad_alloc reaches the caller.
+std::string ReadStream(std::istream& stream) {
+  std::string text;
+  std::vector<char> chunk(1 << 16);
+  while (stream.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) ||
+         stream.gcount() > 0) {
+    text.append(chunk.data(), static_cast<std::size_t>(stream.gcount()));
+  }
+  return text;
+}
 
 unsigned long LineOfOffset(const std::string& text, std::size_t offset) {
   offset = std::min(offset, text.size());

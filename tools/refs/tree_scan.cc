@@ -1,5 +1,7 @@
 #include "refs/tree_scan.h"
 
+#include "cli/document_input.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -22,11 +24,8 @@ constexpr unsigned kMostThreads = 8;
 bool ReadWhole(const std::string& path, std::string& text) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;
-  std::ostringstream content;
-  content << file.rdbuf();
-  if (file.bad()) return false;
-  text = std::move(content).str();
-  return true;
+  text = ReadStream(file);  // std::bad_alloc when memory runs out
+  return !file.bad();
 }
 
 void ScanOne(const SourceFile& file, const std::string* given,
@@ -73,9 +72,14 @@ std::vector<ScannedFile> ScanFiles(const std::vector<SourceFile>& files,
   bool inputRead = false;
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (files[i].path != "-") continue;
-    std::ostringstream content;
-    content << std::cin.rdbuf();
-    input = std::move(content).str();
+    try {
+      input = ReadStream(std::cin);
+    } catch (const std::bad_alloc&) {
+      results[i].label = files[i].label;
+      results[i].error = files[i].label + ": error: out of memory";
+      inputRead = true;
+      continue;
+    }
     inputRead = true;
     ScanOne(files[i], &input, settings, results[i]);
   }

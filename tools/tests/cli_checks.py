@@ -11,6 +11,7 @@
   sarif            lint and refs as SARIF 2.1.0, member by member, and their
                    JSON members in the documented order
   baseline         refs --write-baseline and --baseline across unrelated edits
+  memory           out of memory names the file (not under sanitizers)
 """
 import argparse
 import json
@@ -243,6 +244,28 @@ def check_baseline(c):
                  f"only the new finding is reported: {out!r}")
 
 
+def check_memory(c):
+    """Under a small address-space limit, a huge input is refused as out of
+    memory with its name, never read cut short."""
+    import resource
+    import tempfile
+
+    def limited():
+        limit = 512 * 1024 * 1024
+        resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+
+    with tempfile.TemporaryDirectory() as scratch:
+        huge = os.path.join(scratch, "huge.cc")
+        with open(huge, "wb") as out:
+            out.truncate(2 * 1024 * 1024 * 1024)  # sparse: no disk used
+        for args in (["list", "--runtime", huge], ["lint", huge], ["refs", huge]):
+            result = subprocess.run([c.qvfm, *args], capture_output=True, text=True,
+                                    timeout=120, preexec_fn=limited)
+            c.expect(result.returncode == 2 and
+                     f"{huge}: error: out of memory" in result.stderr,
+                     f"{args[0]} on a huge input: {result.returncode} {result.stderr!r}")
+
+
 def check_color(c):
     escape = "\x1b["
     always = c.run("check", "--color", "always", "AboutDialogCaching")
@@ -263,7 +286,7 @@ def main():
     parser.add_argument("--fixtures", required=True)
     parser.add_argument("--docs", help="docs/lint.md, for lint-rules")
     parser.add_argument("check", choices=["json-shape", "agreement", "lint-rules",
-                                            "color", "sarif", "baseline"])
+                                            "color", "sarif", "baseline", "memory"])
     options = parser.parse_args()
     c = Checker(options.qvfm, options.fixtures)
     if options.check == "json-shape":
@@ -276,6 +299,8 @@ def main():
         check_sarif(c)
     elif options.check == "baseline":
         check_baseline(c)
+    elif options.check == "memory":
+        check_memory(c)
     else:
         check_lint_rules(c, options.docs)
     print(f"{c.checks - c.failures} passed, {c.failures} failed")
