@@ -145,6 +145,17 @@ int RunRefs(const CLI::App& app, const RefsOptions& options) {
                     "cannot be combined");
   }
   CheckStandardInput(options);
+  // Options that the chosen output would ignore.
+  if (options.verbose && format != lint::FindingFormat::kText) {
+    throw ToolError("qvfm refs: error: --verbose lists notes in text output; "
+                    "JSON always holds them, SARIF and GitHub output never");
+  }
+  const CLI::Option* formatOption = app.get_option_no_throw("--format");
+  if (!options.writeBaseline.empty() &&
+      (options.common.output.json || formatOption->count() > 0)) {
+    throw ToolError("qvfm refs: error: --write-baseline prints no findings, "
+                    "so --json and --format would be ignored");
+  }
   const std::vector<refs::DefinedFeatures> runtime =
       ReadRuntimeDocuments(options);
   const refs::DefinedFeatures builtin = refs::BuiltinDefinedFeatures();
