@@ -85,8 +85,7 @@ void BM_ScanTreeFromDisk(benchmark::State& state) {
   const qvfm_tool::refs::ScanSettings settings;
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const auto files =
-        qvfm_tool::refs::CollectSources({root.string()}, {});
+    const auto files = qvfm_tool::refs::CollectSources({root.string()}, {});
     const auto scanned = qvfm_tool::refs::ScanFiles(files, settings);
     for (const auto& file : scanned) bytes += file.bytes;
     benchmark::DoNotOptimize(scanned.data());

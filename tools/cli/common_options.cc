@@ -82,7 +82,7 @@ std::map<std::string, bool> OverrideOptions::FeatureMap() const {
   std::map<std::string, bool> pushed;
   for (const std::string& text : features) {
     auto [name, value] = SplitAssignment(text);
-    pushed[name] = value == "true";  // a later option for a name wins
+    pushed[name] = value == "true";  // each name once (CheckCommonOptions)
   }
   return pushed;
 }

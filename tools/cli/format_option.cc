@@ -19,8 +19,10 @@ lint::FindingFormat ChosenFormat(const CLI::App& command,
   const CLI::Option* given = command.get_option_no_throw("--format");
   const bool formatGiven = given != nullptr && given->count() > 0;
   if (json && formatGiven && format != "json") {
-    throw ToolError("qvfm " + command.get_name() + ": error: --json and "
-                    "--format " + format + " ask for different outputs");
+    throw ToolError("qvfm " + command.get_name() +
+                    ": error: --json and "
+                    "--format " +
+                    format + " ask for different outputs");
   }
   if (json) return lint::FindingFormat::kJson;
   return lint::ParseFindingFormat(format).value_or(lint::FindingFormat::kText);

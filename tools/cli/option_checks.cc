@@ -22,7 +22,8 @@ void RefuseRepeatedNames(const CLI::App& command, const char* option,
     const std::string name = text.substr(0, text.find('='));
     if (!seen.insert(name).second) {
       throw ToolError(CommandName(command) + ": error: " + option + " " +
-                      Quoted(name) + " is given more than once; give each "
+                      Quoted(name) +
+                      " is given more than once; give each "
                       "name once");
     }
   }

@@ -29,8 +29,8 @@ struct AttributeOptions {
 struct AttributeRow {
   std::string name;
   bool pushed = false;
-  std::string text;  // GetFeatureAttribute
-  int integer = 0;   // GetFeatureAttributeInt
+  std::string text;   // GetFeatureAttribute
+  int integer = 0;    // GetFeatureAttributeInt
   double number = 0;  // GetFeatureAttributeDouble
 };
 
@@ -73,8 +73,8 @@ int RunAttribute(const AttributeOptions& options) {
     Json out = {{"tool", "qvfm"},
                 {"version", QVFM_VERSION_STRING},
                 {"platform", loaded.platform},
-                {"runtime", loaded.runtime ? Json(loaded.runtime->label)
-                                           : Json(nullptr)},
+                {"runtime",
+                 loaded.runtime ? Json(loaded.runtime->label) : Json(nullptr)},
                 {"overrides",
                  {{"features", pushes.FeatureMap()},
                   {"attributes", pushed},

@@ -36,7 +36,7 @@ struct RefsOptions {
   std::string baseline;
   std::string writeBaseline;
   std::string format = "text";
-  CommonOptions common;  // --json and --color
+  CommonOptions common;           // --json and --color
   const CLI::App* app = nullptr;  // to tell which options were given
 };
 
@@ -56,8 +56,9 @@ void CheckStandardInput(const RefsOptions& options) {
     }
   }
   if (uses > 1) {
-    throw ToolError("qvfm refs: error: \"-\" (standard input) is given more "
-                    "than once");
+    throw ToolError(
+        "qvfm refs: error: \"-\" (standard input) is given more "
+        "than once");
   }
 }
 
@@ -104,12 +105,10 @@ nlohmann::ordered_json Json(const RefsOptions& options,
     out["findings"].push_back(std::move(entry));
   }
   const refs::RefsSummary& summary = result.summary;
-  out["summary"] = {{"files", summary.files},
-                    {"bytes", summary.bytes},
-                    {"references", summary.references},
-                    {"features", summary.names},
-                    {"attributes", summary.attributes},
-                    {"dynamic", summary.dynamic}};
+  out["summary"] = {
+      {"files", summary.files},           {"bytes", summary.bytes},
+      {"references", summary.references}, {"features", summary.names},
+      {"attributes", summary.attributes}, {"dynamic", summary.dynamic}};
   out["notes"] = Json::array();
   for (const lint::Finding& note : result.notes) {
     out["notes"].push_back({{"file", note.file},
@@ -137,30 +136,35 @@ int RunRefs(const CLI::App& app, const RefsOptions& options) {
   const lint::FindingFormat format =
       ChosenFormat(app, options.format, options.common.output.json);
   if (options.paths.empty()) {
-    throw ToolError("qvfm refs: error: give PATH... (source files or "
-                    "directories)");
+    throw ToolError(
+        "qvfm refs: error: give PATH... (source files or "
+        "directories)");
   }
   if (!options.baseline.empty() && !options.writeBaseline.empty()) {
-    throw ToolError("qvfm refs: error: --baseline and --write-baseline "
-                    "cannot be combined");
+    throw ToolError(
+        "qvfm refs: error: --baseline and --write-baseline "
+        "cannot be combined");
   }
   CheckStandardInput(options);
   // Options that the chosen output would ignore.
   if (options.verbose && format != lint::FindingFormat::kText) {
-    throw ToolError("qvfm refs: error: --verbose lists notes in text output; "
-                    "JSON always holds them, SARIF and GitHub output never");
+    throw ToolError(
+        "qvfm refs: error: --verbose lists notes in text output; "
+        "JSON always holds them, SARIF and GitHub output never");
   }
   const CLI::Option* formatOption = app.get_option_no_throw("--format");
   if (!options.writeBaseline.empty() &&
       (options.common.output.json || formatOption->count() > 0)) {
-    throw ToolError("qvfm refs: error: --write-baseline prints no findings, "
-                    "so --json and --format would be ignored");
+    throw ToolError(
+        "qvfm refs: error: --write-baseline prints no findings, "
+        "so --json and --format would be ignored");
   }
   const std::vector<refs::DefinedFeatures> runtime =
       ReadRuntimeDocuments(options);
   const refs::DefinedFeatures builtin = refs::BuiltinDefinedFeatures();
   std::set<refs::BaselineKey> baseline;
-  if (!options.baseline.empty()) baseline = refs::ReadBaseline(options.baseline);
+  if (!options.baseline.empty())
+    baseline = refs::ReadBaseline(options.baseline);
 
   const std::vector<refs::SourceFile> files =
       refs::CollectSources(options.paths, options.excludes);
@@ -177,8 +181,9 @@ int RunRefs(const CLI::App& app, const RefsOptions& options) {
 
   if (!options.writeBaseline.empty()) {
     refs::WriteBaseline(options.writeBaseline, result.findings);
-    std::cerr << "qvfm refs: wrote " << Plural(result.findings.size(), "finding")
-              << " to " << EscapedText(options.writeBaseline) << '\n';
+    std::cerr << "qvfm refs: wrote "
+              << Plural(result.findings.size(), "finding") << " to "
+              << EscapedText(options.writeBaseline) << '\n';
     return unreadable ? kExitUsage : kExitSuccess;
   }
   const std::vector<refs::RefsFinding> findings =

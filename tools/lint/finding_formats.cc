@@ -35,7 +35,8 @@ std::string FileUri(std::string_view label) {
   std::string prefix;
   if (!path.empty() && path[0] == '/') {
     prefix = "file://";
-  } else if (path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) &&
+  } else if (path.size() >= 3 &&
+             std::isalpha(static_cast<unsigned char>(path[0])) &&
              path[1] == ':' && path[2] == '/') {
     prefix = "file:///";  // C:/…
   }

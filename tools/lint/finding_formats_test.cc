@@ -16,8 +16,9 @@ TEST(GithubCommandsTest, EscapeWhatTheCommandSyntaxReads) {
   EXPECT_EQ(GithubMessage("50% a\r\nb: c, d"), "50%25 a%0D%0Ab: c, d");
   EXPECT_EQ(GithubProperty("a:b,c%\n"), "a%3Ab%2Cc%25%0A");
   std::ostringstream out;
-  PrintGithubCommands(out, {{"dir,x/a:b.xml", 3, 7, "enabled-value", "line\none"},
-                            {"c.xml", 0, 0, "missing-root", "none"}});
+  PrintGithubCommands(out,
+                      {{"dir,x/a:b.xml", 3, 7, "enabled-value", "line\none"},
+                       {"c.xml", 0, 0, "missing-root", "none"}});
   EXPECT_EQ(out.str(),
             "::warning file=dir%2Cx/a%3Ab.xml,line=3,col=7,"
             "title=enabled-value::line%0Aone\n"
@@ -34,11 +35,14 @@ TEST(FileUriTest, RelativeStaysRelativeAndBytesArePercentEncoded) {
 
 TEST(SarifLogTest, ARegionOnlyWhereThePositionIsKnown) {
   const std::vector<LintRule> rules = {{"r1", "one", "explained"}};
-  const auto log = SarifLog({{"a.xml", 2, 5, "r1", "m"}, {"a.xml", 0, 0, "r1", "n"}},
-                            rules, "file:///doc/lint.md");
+  const auto log =
+      SarifLog({{"a.xml", 2, 5, "r1", "m"}, {"a.xml", 0, 0, "r1", "n"}}, rules,
+               "file:///doc/lint.md");
   const auto& results = log["runs"][0]["results"];
-  EXPECT_EQ(results[0]["locations"][0]["physicalLocation"]["region"]["startLine"], 2);
-  EXPECT_FALSE(results[1]["locations"][0]["physicalLocation"].contains("region"));
+  EXPECT_EQ(
+      results[0]["locations"][0]["physicalLocation"]["region"]["startLine"], 2);
+  EXPECT_FALSE(
+      results[1]["locations"][0]["physicalLocation"].contains("region"));
   EXPECT_EQ(log["runs"][0]["tool"]["driver"]["rules"][0]["helpUri"],
             "file:///doc/lint.md#r1");
 }

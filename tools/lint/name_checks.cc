@@ -12,9 +12,7 @@ namespace {
 constexpr std::array<std::string_view, 5> kPredefinedEntities = {
     "amp", "lt", "gt", "quot", "apos"};
 
-bool IsSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 bool IsNameChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
@@ -103,8 +101,8 @@ class NameVisitor : public WalkVisitor {
       sink_.Add(amp, "entity-reference",
                 "the entity reference " + reference + " in " + attribute +
                     "=... is not expanded: the library reads no DOCTYPE "
-                    "entities and keeps the text " + Quoted(reference) +
-                    " as it stands");
+                    "entities and keeps the text " +
+                    Quoted(reference) + " as it stands");
     }
   }
 

@@ -43,7 +43,8 @@ std::set<BaselineKey> ReadBaseline(const std::string& path) {
         !entry.contains("file") || !entry.contains("name") ||
         !entry["rule"].is_string() || !entry["file"].is_string() ||
         !entry["name"].is_string()) {
-      throw refuse("each finding needs \"rule\", \"file\" and \"name\" strings");
+      throw refuse(
+          "each finding needs \"rule\", \"file\" and \"name\" strings");
     }
     keys.emplace(entry["rule"], entry["file"], entry["name"]);
   }
@@ -57,9 +58,10 @@ void WriteBaseline(const std::string& path,
   }
   std::set<BaselineKey> keys;
   for (const RefsFinding& finding : findings) keys.insert(KeyOf(finding));
-  nlohmann::ordered_json document = {{"tool", "qvfm refs"},
-                                     {"version", kBaselineVersion},
-                                     {"findings", nlohmann::ordered_json::array()}};
+  nlohmann::ordered_json document = {
+      {"tool", "qvfm refs"},
+      {"version", kBaselineVersion},
+      {"findings", nlohmann::ordered_json::array()}};
   for (const auto& [rule, file, name] : keys) {
     document["findings"].push_back(
         {{"rule", rule}, {"file", file}, {"name", name}});
@@ -70,8 +72,8 @@ void WriteBaseline(const std::string& path,
   if (!out) throw ToolError(path + ": error: cannot write the baseline");
 }
 
-std::vector<RefsFinding> WithoutBaseline(std::vector<RefsFinding> findings,
-                                         const std::set<BaselineKey>& baseline) {
+std::vector<RefsFinding> WithoutBaseline(
+    std::vector<RefsFinding> findings, const std::set<BaselineKey>& baseline) {
   findings.erase(std::remove_if(findings.begin(), findings.end(),
                                 [&](const RefsFinding& finding) {
                                   return baseline.count(KeyOf(finding)) != 0;

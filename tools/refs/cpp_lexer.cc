@@ -93,15 +93,32 @@ std::size_t DecodeEscape(std::string_view body, std::size_t i,
   if (i >= body.size()) return i;
   const char c = body[i];
   switch (c) {
-    case 'n': out += '\n'; return i + 1;
-    case 't': out += '\t'; return i + 1;
-    case 'r': out += '\r'; return i + 1;
-    case 'a': out += '\a'; return i + 1;
-    case 'b': out += '\b'; return i + 1;
-    case 'f': out += '\f'; return i + 1;
-    case 'v': out += '\v'; return i + 1;
-    case 'e': out += '\x1b'; return i + 1;
-    default: break;
+    case 'n':
+      out += '\n';
+      return i + 1;
+    case 't':
+      out += '\t';
+      return i + 1;
+    case 'r':
+      out += '\r';
+      return i + 1;
+    case 'a':
+      out += '\a';
+      return i + 1;
+    case 'b':
+      out += '\b';
+      return i + 1;
+    case 'f':
+      out += '\f';
+      return i + 1;
+    case 'v':
+      out += '\v';
+      return i + 1;
+    case 'e':
+      out += '\x1b';
+      return i + 1;
+    default:
+      break;
   }
   if (c >= '0' && c <= '7') {
     unsigned value = 0;
@@ -147,7 +164,8 @@ CppLexer::CppLexer(std::string_view source) : original_(source) {
   std::size_t last = 0;
   std::size_t removed = 0;
   for (const void* hit = std::memchr(data, '\\', source.size()); hit;) {
-    const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+    const auto at =
+        static_cast<std::size_t>(static_cast<const char*>(hit) - data);
     const std::size_t length = ContinuationLength(source, at);
     if (length != 0) {
       spliced_.append(source.substr(last, at - last));
@@ -173,8 +191,9 @@ std::size_t CppLexer::OriginalOffset(std::size_t at) const {
   if (splice_at_.empty()) return at;
   const auto next = std::upper_bound(splice_at_.begin(), splice_at_.end(), at);
   if (next == splice_at_.begin()) return at;
-  return at + removed_before_[static_cast<std::size_t>(
-                  next - splice_at_.begin()) - 1];
+  return at +
+         removed_before_[static_cast<std::size_t>(next - splice_at_.begin()) -
+                         1];
 }
 
 std::size_t CppLexer::SplicedOffset(std::size_t original) const {
@@ -199,7 +218,8 @@ bool CppLexer::SkipSpaceAndComments() {
       continue;
     }
     const bool lineEnd =
-        c == '\n' || (c == '\r' && (pos_ + 1 >= size || text_[pos_ + 1] != '\n'));
+        c == '\n' ||
+        (c == '\r' && (pos_ + 1 >= size || text_[pos_ + 1] != '\n'));
     if (lineEnd) {
       ++pos_;
       line_start_ = true;
@@ -397,9 +417,9 @@ std::string StringLiteralValue(std::string_view token) {
     return std::string(token.substr(open + 1, close - open - 1));
   }
   const std::size_t last = token.rfind('"');
-  const std::string_view body =
-      last > quote ? token.substr(quote + 1, last - quote - 1)
-                   : token.substr(quote + 1);
+  const std::string_view body = last > quote
+                                    ? token.substr(quote + 1, last - quote - 1)
+                                    : token.substr(quote + 1);
   for (std::size_t i = 0; i < body.size();) {
     if (body[i] == '\\') {
       i = DecodeEscape(body, i + 1, out);

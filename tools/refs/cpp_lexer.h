@@ -61,7 +61,7 @@ class CppLexer {
   Token LexHeaderName(std::size_t begin);
 
   std::string_view original_;
-  std::string spliced_;   // the text with continuations removed, if any
+  std::string spliced_;    // the text with continuations removed, if any
   std::string_view text_;  // what is lexed: original_ or spliced_
   // Offsets in text_ where a continuation was removed, and how many
   // original bytes were removed before each (ascending).
@@ -70,7 +70,7 @@ class CppLexer {
   // Raw strings keep their continuations: their spellings are built here.
   std::deque<std::string> raw_spellings_;
   std::size_t pos_ = 0;
-  bool line_start_ = true;   // only white space since the last line end
+  bool line_start_ = true;  // only white space since the last line end
   bool in_directive_ = false;
   bool after_include_ = false;  // the directive's name asks for a header
   int directive_tokens_ = 0;    // tokens since "#" on this line

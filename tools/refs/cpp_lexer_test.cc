@@ -18,15 +18,32 @@ std::vector<std::string> Lex(std::string_view source) {
   for (Token token = lexer.Next(); token.kind != TokenKind::kEnd;
        token = lexer.Next()) {
     switch (token.kind) {
-      case TokenKind::kIdentifier: tokens.push_back("I:" + std::string(token.text)); break;
-      case TokenKind::kNumber: tokens.push_back("N:" + std::string(token.text)); break;
-      case TokenKind::kString: tokens.push_back("S:" + std::string(token.text)); break;
-      case TokenKind::kCharacter: tokens.push_back("C:" + std::string(token.text)); break;
-      case TokenKind::kHeaderName: tokens.push_back("H:" + std::string(token.text)); break;
-      case TokenKind::kPunctuator: tokens.push_back("P:" + std::string(token.text)); break;
-      case TokenKind::kDirectiveStart: tokens.push_back("#"); break;
-      case TokenKind::kDirectiveEnd: tokens.push_back("$"); break;
-      case TokenKind::kEnd: break;
+      case TokenKind::kIdentifier:
+        tokens.push_back("I:" + std::string(token.text));
+        break;
+      case TokenKind::kNumber:
+        tokens.push_back("N:" + std::string(token.text));
+        break;
+      case TokenKind::kString:
+        tokens.push_back("S:" + std::string(token.text));
+        break;
+      case TokenKind::kCharacter:
+        tokens.push_back("C:" + std::string(token.text));
+        break;
+      case TokenKind::kHeaderName:
+        tokens.push_back("H:" + std::string(token.text));
+        break;
+      case TokenKind::kPunctuator:
+        tokens.push_back("P:" + std::string(token.text));
+        break;
+      case TokenKind::kDirectiveStart:
+        tokens.push_back("#");
+        break;
+      case TokenKind::kDirectiveEnd:
+        tokens.push_back("$");
+        break;
+      case TokenKind::kEnd:
+        break;
     }
     if (tokens.size() > 1000) break;  // a lexer that loops fails the row
   }
@@ -47,62 +64,86 @@ TEST_P(LexerTrapTest, TokensAsTheCompilerSeesThem) {
 
 const LexCase kTraps[] = {
     {"a line comment hides a call", "a // f(\"X\")\nb", {"I:a", "I:b"}},
-    {"a block comment hides a call over lines", "a /* f(\n\"X\") */ b",
+    {"a block comment hides a call over lines",
+     "a /* f(\n\"X\") */ b",
      {"I:a", "I:b"}},
     {"a block comment does not nest", "/* /* */ a */", {"I:a", "P:*", "P:/"}},
-    {"a continuation extends a line comment", "// c \\\nf(\"X\")\ng",
-     {"I:g"}},
-    {"a continuation with blanks after the backslash", "// c \\  \nf\ng",
+    {"a continuation extends a line comment", "// c \\\nf(\"X\")\ng", {"I:g"}},
+    {"a continuation with blanks after the backslash",
+     "// c \\  \nf\ng",
      {"I:g"}},
     {"a continuation inside an identifier", "Is\\\nFeature", {"I:IsFeature"}},
     {"a continuation inside a string", "\"At\\\nlas\"", {"S:\"Atlas\""}},
-    {"a comment opener inside a string", "\"// not a comment\" a",
+    {"a comment opener inside a string",
+     "\"// not a comment\" a",
      {"S:\"// not a comment\"", "I:a"}},
     {"an escaped quote inside a string", R"("a\"b" c)", {R"(S:"a\"b")", "I:c"}},
-    {"an escaped backslash before the closing quote", R"("a\\" c)",
+    {"an escaped backslash before the closing quote",
+     R"("a\\" c)",
      {R"(S:"a\\")", "I:c"}},
-    {"encoding prefixes", "u8\"a\" u\"b\" U\"c\" L\"d\"",
+    {"encoding prefixes",
+     "u8\"a\" u\"b\" U\"c\" L\"d\"",
      {"S:u8\"a\"", "S:u\"b\"", "S:U\"c\"", "S:L\"d\""}},
     {"a prefix-like identifier is an identifier", "u8 x", {"I:u8", "I:x"}},
-    {"a user-defined literal suffix", "\"Atlas\"sv ;", {"S:\"Atlas\"sv", "P:;"}},
-    {"a character literal with a quote", R"('"' a '\'' b)",
+    {"a user-defined literal suffix",
+     "\"Atlas\"sv ;",
+     {"S:\"Atlas\"sv", "P:;"}},
+    {"a character literal with a quote",
+     R"('"' a '\'' b)",
      {"C:'\"'", "I:a", R"(C:'\'')", "I:b"}},
     {"prefixed character literals", "u8'a' L'b'", {"C:u8'a'", "C:L'b'"}},
     {"a raw string holds quotes and comment openers",
-     "R\"(a\"b // c)\" d", {"S:R\"(a\"b // c)\"", "I:d"}},
-    {"a raw string with a delimiter holds )\"", "R\"x(a)\"b)x\" d",
+     "R\"(a\"b // c)\" d",
+     {"S:R\"(a\"b // c)\"", "I:d"}},
+    {"a raw string with a delimiter holds )\"",
+     "R\"x(a)\"b)x\" d",
      {"S:R\"x(a)\"b)x\"", "I:d"}},
     {"a raw string over lines", "LR\"(a\nb)\" c", {"S:LR\"(a\nb)\"", "I:c"}},
-    {"a raw string keeps its continuations", "R\"(a\\\nb)\" \\\nc",
+    {"a raw string keeps its continuations",
+     "R\"(a\\\nb)\" \\\nc",
      {"S:R\"(a\\\nb)\"", "I:c"}},
-    {"digit separators are not character literals", "1'000'000 \"a\"",
+    {"digit separators are not character literals",
+     "1'000'000 \"a\"",
      {"N:1'000'000", "S:\"a\""}},
-    {"hexadecimal and exponents", "0x1'F 1.5e+3f .5 x",
+    {"hexadecimal and exponents",
+     "0x1'F 1.5e+3f .5 x",
      {"N:0x1'F", "N:1.5e+3f", "N:.5", "I:x"}},
-    {"a preprocessor line ends at its line end", "#define X \"a\"\nY",
+    {"a preprocessor line ends at its line end",
+     "#define X \"a\"\nY",
      {"#", "I:define", "I:X", "S:\"a\"", "$", "I:Y"}},
-    {"a continued preprocessor line", "#define X \\\n \"a\"\nY",
+    {"a continued preprocessor line",
+     "#define X \\\n \"a\"\nY",
      {"#", "I:define", "I:X", "S:\"a\"", "$", "I:Y"}},
     {"a block comment over lines stays in the directive",
-     "#define X /*\n*/ \"a\"\nY", {"#", "I:define", "I:X", "S:\"a\"", "$", "I:Y"}},
+     "#define X /*\n*/ \"a\"\nY",
+     {"#", "I:define", "I:X", "S:\"a\"", "$", "I:Y"}},
     {"a hash inside a line is not a directive", "a # b", {"I:a", "P:#", "I:b"}},
-    {"a hash after a comment opens a directive", "/* c */ # if\nx",
+    {"a hash after a comment opens a directive",
+     "/* c */ # if\nx",
      {"#", "I:if", "$", "I:x"}},
-    {"a header name may hold quotes", "#include <a\"b>\nx",
+    {"a header name may hold quotes",
+     "#include <a\"b>\nx",
      {"#", "I:include", "H:<a\"b>", "$", "I:x"}},
-    {"a quoted include is a string", "#include \"a.h\"\n",
+    {"a quoted include is a string",
+     "#include \"a.h\"\n",
      {"#", "I:include", "S:\"a.h\"", "$"}},
-    {"less-than outside include is a punctuator", "#if a<b\n",
+    {"less-than outside include is a punctuator",
+     "#if a<b\n",
      {"#", "I:if", "I:a", "P:<", "I:b", "$"}},
-    {"an apostrophe in #error ends with the line", "#error don't\nx",
+    {"an apostrophe in #error ends with the line",
+     "#error don't\nx",
      {"#", "I:error", "I:don", "C:'t", "$", "I:x"}},
-    {"an unterminated string ends with its line", "\"abc\nx", {"S:\"abc", "I:x"}},
+    {"an unterminated string ends with its line",
+     "\"abc\nx",
+     {"S:\"abc", "I:x"}},
     {"an unterminated block comment swallows the rest", "a /* b", {"I:a"}},
     {"an unterminated raw string swallows the rest", "R\"(abc", {"S:R\"(abc"}},
-    {"CR-only line ends end directives", "#define X 1\rY",
+    {"CR-only line ends end directives",
+     "#define X 1\rY",
      {"#", "I:define", "I:X", "N:1", "$", "I:Y"}},
     {"CRLF line ends end line comments", "// a\r\nb", {"I:b"}},
-    {"a directive ends at the end of input", "#pragma once",
+    {"a directive ends at the end of input",
+     "#pragma once",
      {"#", "I:pragma", "I:once", "$"}},
     {"UTF-8 identifiers", "caf\xc3\xa9 x", {"I:caf\xc3\xa9", "I:x"}},
 };

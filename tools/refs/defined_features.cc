@@ -42,8 +42,7 @@ DefinedFeatures Collect(std::string label, const std::string& text,
   DefinedFeatures defined{std::move(label), {}};
   for (const std::string& path : visitor.order()) {
     if (paths.count(path) == 0) continue;
-    defined.features.push_back(
-        {path, positions.At(visitor.first().at(path))});
+    defined.features.push_back({path, positions.At(visitor.first().at(path))});
   }
   for (const auto& [path, stage] : paths) {
     if (visitor.first().count(path) == 0) {

@@ -41,8 +41,8 @@ Resolved Resolve(const SourceReference& reference,
         return {false, {}, "not a string constant of the scanned tree"};
       }
       if (it->second.size() > 1) {
-        return {false, {},
-                "defined with different strings in the scanned tree"};
+        return {
+            false, {}, "defined with different strings in the scanned tree"};
       }
       return {true, *it->second.begin(), {}};
     }
@@ -88,19 +88,19 @@ class Checker {
       const Resolved resolved = Resolve(reference, table);
       if (reference.kind == ReferenceKind::kAttribute) {
         ++result_.summary.attributes;
-        result_.notes.push_back(At(
-            file, i, "attribute-name",
-            resolved.known ? "attribute name " + Quoted(resolved.name) +
-                                 " (" + reference.function + ")"
-                           : "attribute name not known as text: " +
-                                 DynamicText(reference, resolved)));
+        result_.notes.push_back(
+            At(file, i, "attribute-name",
+               resolved.known ? "attribute name " + Quoted(resolved.name) +
+                                    " (" + reference.function + ")"
+                              : "attribute name not known as text: " +
+                                    DynamicText(reference, resolved)));
         continue;
       }
       if (!resolved.known) {
         ++result_.summary.dynamic;
-        result_.notes.push_back(At(file, i, "dynamic-reference",
-                                   "dynamic reference: " +
-                                       DynamicText(reference, resolved)));
+        result_.notes.push_back(
+            At(file, i, "dynamic-reference",
+               "dynamic reference: " + DynamicText(reference, resolved)));
         continue;
       }
       ++result_.summary.references;
@@ -140,7 +140,8 @@ class Checker {
   bool DescendantReferenced(const std::string& path) const {
     const std::string prefix = path + "/";
     const auto it = referenced_.lower_bound(prefix);
-    return it != referenced_.end() && it->compare(0, prefix.size(), prefix) == 0;
+    return it != referenced_.end() &&
+           it->compare(0, prefix.size(), prefix) == 0;
   }
 
   void CheckUnused(const DefinedFeatures& document) {
@@ -149,13 +150,14 @@ class Checker {
       std::string message = "feature " + Quoted(feature.path) +
                             " is referenced by no scanned code";
       if (DescendantReferenced(feature.path)) {
-        message += " (its nested features are: it still acts as their "
-                   "ancestor)";
+        message +=
+            " (its nested features are: it still acts as their "
+            "ancestor)";
       }
-      result_.findings.push_back({{document.label, feature.at.line,
-                                   feature.at.column, "unused-feature",
-                                   std::move(message)},
-                                  feature.path});
+      result_.findings.push_back(
+          {{document.label, feature.at.line, feature.at.column,
+            "unused-feature", std::move(message)},
+           feature.path});
     }
   }
 

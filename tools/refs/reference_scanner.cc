@@ -17,14 +17,15 @@ constexpr std::array<std::string_view, 3> kAttributeQueries = {
     "GetFeatureAttributeDouble"};
 // Words that open a parameter declaration rather than an argument.
 constexpr std::array<std::string_view, 18> kTypeWords = {
-    "const",    "volatile", "char",     "int",      "bool",   "auto",
-    "unsigned", "signed",   "long",     "short",    "double", "float",
-    "void",     "wchar_t",  "char8_t",  "char16_t", "char32_t", "typename"};
+    "const",    "volatile", "char",    "int",      "bool",     "auto",
+    "unsigned", "signed",   "long",    "short",    "double",   "float",
+    "void",     "wchar_t",  "char8_t", "char16_t", "char32_t", "typename"};
 // Arguments longer than this are dynamic without a closer look.
 constexpr std::size_t kMostArgumentTokens = 256;
 
 template <std::size_t N>
-bool OneOf(std::string_view word, const std::array<std::string_view, N>& words) {
+bool OneOf(std::string_view word,
+           const std::array<std::string_view, N>& words) {
   return std::find(words.begin(), words.end(), word) != words.end();
 }
 
@@ -89,8 +90,7 @@ class Scanner {
         const_statement_ = false;
         return;
       case TokenKind::kPunctuator:
-        if (IsPunct(token, ';') || IsPunct(token, '{') ||
-            IsPunct(token, '}')) {
+        if (IsPunct(token, ';') || IsPunct(token, '{') || IsPunct(token, '}')) {
           const_statement_ = false;
         }
         if (IsPunct(token, '{') || IsPunct(token, '}')) paren_depth_ = 0;
@@ -103,8 +103,8 @@ class Scanner {
         return;
     }
     if (directive_ == Directive::kName) {
-      directive_ = token.text == "define" ? Directive::kDefine
-                                          : Directive::kOther;
+      directive_ =
+          token.text == "define" ? Directive::kDefine : Directive::kOther;
       if (directive_ == Directive::kDefine) TryMacro();
       return;
     }
@@ -194,7 +194,7 @@ class Scanner {
   // The tokens of each top-level argument after the opener at Peek(open),
   // up to `most` arguments. A list too long to read has its first tokens.
   ArgumentList Arguments(std::size_t open, std::size_t most,
-                 std::vector<std::vector<Token>>& arguments) {
+                         std::vector<std::vector<Token>>& arguments) {
     const char opener = Peek(open).text[0];
     const char closer = opener == '(' ? ')' : (opener == '{' ? '}' : ';');
     arguments.assign(1, {});
@@ -271,8 +271,8 @@ class Scanner {
     bool blank = false;
     for (std::size_t i = begin; i < end; ++i) {
       const char c = source_[i];
-      const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
-                         c == '\\';
+      const bool space =
+          c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\\';
       if (space) {
         blank = true;
         continue;

@@ -17,8 +17,7 @@ std::vector<std::string> References(const std::string& source,
   std::vector<std::string> found;
   for (const SourceReference& reference :
        ScanSource(source, ScanSettings{std::move(wrappers)}).references) {
-    const char* kind = reference.argument == ArgumentKind::kLiteral
-                           ? "literal"
+    const char* kind = reference.argument == ArgumentKind::kLiteral ? "literal"
                        : reference.argument == ArgumentKind::kIdentifier
                            ? "identifier"
                            : "dynamic";
@@ -43,30 +42,42 @@ TEST_P(ReferenceShapeTest, ReportsTheNameArgument) {
 }
 
 const ScanCase kShapes[] = {
-    {"a member call", "m->IsFeatureEnabled(\"A/B\");",
+    {"a member call",
+     "m->IsFeatureEnabled(\"A/B\");",
      {"IsFeatureEnabled literal A/B"}},
-    {"each query", "GetFeatureStage(\"A\"); GetFeatureProperties(\"B\", out); "
-                   "SetFeatureEnabled(\"C\", true);",
+    {"each query",
+     "GetFeatureStage(\"A\"); GetFeatureProperties(\"B\", out); "
+     "SetFeatureEnabled(\"C\", true);",
      {"GetFeatureStage literal A", "GetFeatureProperties literal B",
       "SetFeatureEnabled literal C"}},
-    {"a call split over lines", "IsFeatureEnabled(\n  \"A\"\n)",
+    {"a call split over lines",
+     "IsFeatureEnabled(\n  \"A\"\n)",
      {"IsFeatureEnabled literal A"}},
-    {"adjacent literals are joined", "IsFeatureEnabled(\"Atlas/\" u8\"Relief\")",
+    {"adjacent literals are joined",
+     "IsFeatureEnabled(\"Atlas/\" u8\"Relief\")",
      {"IsFeatureEnabled literal Atlas/Relief"}},
-    {"a raw string", "IsFeatureEnabled(R\"x(A\"B)x\")",
+    {"a raw string",
+     "IsFeatureEnabled(R\"x(A\"B)x\")",
      {"IsFeatureEnabled literal A\"B"}},
-    {"an escape", "IsFeatureEnabled(\"A\\057B\")", {"IsFeatureEnabled literal A/B"}},
-    {"an identifier", "IsFeatureEnabled(kRelief)",
+    {"an escape",
+     "IsFeatureEnabled(\"A\\057B\")",
+     {"IsFeatureEnabled literal A/B"}},
+    {"an identifier",
+     "IsFeatureEnabled(kRelief)",
      {"IsFeatureEnabled identifier kRelief"}},
-    {"a qualified identifier", "IsFeatureEnabled(flags::kRelief)",
+    {"a qualified identifier",
+     "IsFeatureEnabled(flags::kRelief)",
      {"IsFeatureEnabled identifier kRelief"}},
-    {"a dynamic argument", "IsFeatureEnabled(prefix + \"/x\")",
+    {"a dynamic argument",
+     "IsFeatureEnabled(prefix + \"/x\")",
      {"IsFeatureEnabled dynamic prefix + \"/x\""}},
     {"a declaration is no reference",
      "virtual bool IsFeatureEnabled(const std::string& name) = 0;\n"
-     "bool IsFeatureEnabled(std::string_view name) override;", {}},
+     "bool IsFeatureEnabled(std::string_view name) override;",
+     {}},
     {"attribute lookups are attribute names",
-     "GetFeatureAttributeInt(\"Seconds\", 5); GetFeatureAttribute(\"Colour\", \"\");",
+     "GetFeatureAttributeInt(\"Seconds\", 5); GetFeatureAttribute(\"Colour\", "
+     "\"\");",
      {"attribute GetFeatureAttributeInt literal Seconds",
       "attribute GetFeatureAttribute literal Colour"}},
     {"qv::Feature constructions",
@@ -75,10 +86,13 @@ const ScanCase kShapes[] = {
      {"qv::Feature literal A", "qv::Feature literal B", "qv::Feature literal C",
       "qv::Feature literal D"}},
     {"a Feature of another namespace is not one",
-     "other::Feature kA(\"A\"); void f(const qv::Feature& f);", {}},
-    {"a wrapper's first string argument", "AppFlag(ctx, 3, \"A\", \"B\")",
+     "other::Feature kA(\"A\"); void f(const qv::Feature& f);",
+     {}},
+    {"a wrapper's first string argument",
+     "AppFlag(ctx, 3, \"A\", \"B\")",
      {"AppFlag literal A"}},
-    {"a wrapper without a string argument", "AppFlag(name)",
+    {"a wrapper without a string argument",
+     "AppFlag(name)",
      {"AppFlag identifier name"}},
     {"a nested call is found too",
      "IsFeatureEnabled(Pick(GetFeatureStage(\"A\")))",
@@ -92,11 +106,13 @@ const ScanCase kShapes[] = {
      "IsFeatureEnabled(" + std::string(300, '(') + "\"A\"",
      {"IsFeatureEnabled dynamic " + std::string(80, '(') + "... ..."}},
     {"comments and strings hide calls",
-     "// IsFeatureEnabled(\"A\")\nconst char* s = \"IsFeatureEnabled(\\\"B\\\")\";",
+     "// IsFeatureEnabled(\"A\")\nconst char* s = "
+     "\"IsFeatureEnabled(\\\"B\\\")\";",
      {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ReferenceShapeTest, testing::ValuesIn(kShapes));
+INSTANTIATE_TEST_SUITE_P(Shapes, ReferenceShapeTest,
+                         testing::ValuesIn(kShapes));
 
 TEST(ReferenceScannerTest, StringConstantsOfTheFile) {
   const std::string source =

@@ -10,7 +10,8 @@ const std::vector<lint::LintRule>& RefsRules() {
        "that name answers false, for ever, and nothing else says so: it is "
        "usually a misspelling. Correct the name (the message suggests the "
        "nearest defined one) or define the feature."},
-      {"unused-feature", "a feature of a runtime document that no code references",
+      {"unused-feature",
+       "a feature of a runtime document that no code references",
        "No scanned code passes this feature's path to the library, so the "
        "entry is flag debt: remove it once the last code that asked for it "
        "is gone. A parent counts as referenced only when a reference names "

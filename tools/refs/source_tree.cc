@@ -14,8 +14,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::array<std::string_view, 16> kExtensions = {
-    ".h",   ".hh",  ".hpp", ".hxx", ".h++", ".c",   ".cc",  ".cpp",
-    ".cxx", ".c++", ".ipp", ".inl", ".tcc", ".m",   ".mm",  ".cppm"};
+    ".h",   ".hh",  ".hpp", ".hxx", ".h++", ".c", ".cc", ".cpp",
+    ".cxx", ".c++", ".ipp", ".inl", ".tcc", ".m", ".mm", ".cppm"};
 
 // "[…]" at glob[i] (just after "["): whether `c` is in it; `end` is set
 // after the "]". A "[" without a "]" matches itself.
@@ -38,9 +38,8 @@ bool ClassMatch(std::string_view glob, std::size_t i, char c, std::size_t& end,
   return found != negated;
 }
 
-bool Excluded(const std::vector<std::string>& excludes,
-              std::string_view label, std::string_view below,
-              std::string_view name) {
+bool Excluded(const std::vector<std::string>& excludes, std::string_view label,
+              std::string_view below, std::string_view name) {
   return std::any_of(excludes.begin(), excludes.end(),
                      [&](const std::string& glob) {
                        return GlobMatch(glob, label) ||
@@ -70,7 +69,8 @@ void WalkDirectory(const std::string& root,
     const fs::file_status status = entry.symlink_status(statusError);
     if (statusError || fs::is_symlink(status)) continue;
     if (fs::is_directory(status)) {
-      if (Excluded(excludes, label, below, name)) it.disable_recursion_pending();
+      if (Excluded(excludes, label, below, name))
+        it.disable_recursion_pending();
       continue;
     }
     if (!fs::is_regular_file(status) || !IsSourceName(name)) continue;
@@ -78,8 +78,8 @@ void WalkDirectory(const std::string& root,
     files.push_back({label, entry.path().string()});
   }
   if (error) {
-    throw ToolError(root + ": error: cannot read the directory: " +
-                    error.message());
+    throw ToolError(root +
+                    ": error: cannot read the directory: " + error.message());
   }
 }
 

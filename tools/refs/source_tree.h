@@ -28,8 +28,9 @@ bool GlobMatch(std::string_view glob, std::string_view text);
 // when a glob matches its label, its path below the directory given, or its
 // name. Throws ToolError (exit 2) for an empty path, a missing path, a
 // named file that is not a regular file, and an unreadable directory.
-std::vector<SourceFile> CollectSources(const std::vector<std::string>& paths,
-                                       const std::vector<std::string>& excludes);
+std::vector<SourceFile> CollectSources(
+    const std::vector<std::string>& paths,
+    const std::vector<std::string>& excludes);
 
 }  // namespace qvfm_tool::refs
 

@@ -36,8 +36,8 @@ void ScanOne(const SourceFile& file, const std::string* given,
       text = *given;
     } else if (!ReadWhole(file.path, text)) {
       result.label = file.label;
-      result.error = file.label + ": error: cannot read: " +
-                     std::strerror(errno);
+      result.error =
+          file.label + ": error: cannot read: " + std::strerror(errno);
       return;
     }
     result = ScanText(file.label, text, settings);

@@ -13,15 +13,16 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(TreeScanTest, ManyFilesScanAsOneThreadWould) {
-  const fs::path root = fs::temp_directory_path() /
-                        ("qvfm-tree-scan-" + std::to_string(std::random_device{}()));
+  const fs::path root =
+      fs::temp_directory_path() /
+      ("qvfm-tree-scan-" + std::to_string(std::random_device{}()));
   constexpr int kFiles = 300;  // enough for several threads
   for (int i = 0; i < kFiles; ++i) {
     const fs::path directory = root / ("d" + std::to_string(i % 7));
     fs::create_directories(directory);
     std::ofstream(directory / ("f" + std::to_string(i) + ".cc"))
-        << "// file " << i << "\nbool f() { return IsFeatureEnabled(\"F/"
-        << i << "\") && IsFeatureEnabled(k" << i << "); }\n";
+        << "// file " << i << "\nbool f() { return IsFeatureEnabled(\"F/" << i
+        << "\") && IsFeatureEnabled(k" << i << "); }\n";
   }
   const std::vector<SourceFile> files = CollectSources({root.string()}, {});
   ASSERT_EQ(files.size(), static_cast<std::size_t>(kFiles));
