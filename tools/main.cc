@@ -17,9 +17,9 @@
 namespace {
 
 constexpr const char* kExitCodesAndHelp =
-    "Exit codes: 0 success (lint: no findings); 1 findings (lint warnings,\n"
-    "check --quiet with a disabled name, diff with differences); 2 usage\n"
-    "errors and unreadable or malformed documents.\n"
+    "Exit codes: 0 success (lint, refs: no findings); 1 findings (lint and\n"
+    "refs warnings, check --quiet with a disabled name, diff with\n"
+    "differences); 2 usage errors and unreadable or malformed documents.\n"
     "Run 'qvfm COMMAND --help' for the options of a command; docs/cli.md and\n"
     "docs/lint.md describe the output and the lint rules.";
 
