@@ -132,44 +132,83 @@ void PrintSummary(const refs::RefsResult& result, bool verbose) {
             << '\n';
 }
 
-int RunRefs(const CLI::App& app, const RefsOptions& options) {
+// Usage errors, before anything is read.
+lint::FindingFormat CheckUsage(const CLI::App& app,
+                               const RefsOptions& options) {
   const lint::FindingFormat format =
       ChosenFormat(app, options.format, options.common.output.json);
   if (options.paths.empty()) {
     throw ToolError(
-        "qvfm refs: error: give PATH... (source files or "
-        "directories)");
+        "qvfm refs: error: give PATH... (source files or directories)");
   }
   if (!options.baseline.empty() && !options.writeBaseline.empty()) {
     throw ToolError(
-        "qvfm refs: error: --baseline and --write-baseline "
-        "cannot be combined");
+        "qvfm refs: error: --baseline and --write-baseline cannot be "
+        "combined");
   }
   CheckStandardInput(options);
   // Options that the chosen output would ignore.
   if (options.verbose && format != lint::FindingFormat::kText) {
     throw ToolError(
-        "qvfm refs: error: --verbose lists notes in text output; "
-        "JSON always holds them, SARIF and GitHub output never");
+        "qvfm refs: error: --verbose lists notes in text output; JSON always "
+        "holds them, SARIF and GitHub output never");
   }
   const CLI::Option* formatOption = app.get_option_no_throw("--format");
   if (!options.writeBaseline.empty() &&
       (options.common.output.json || formatOption->count() > 0)) {
     throw ToolError(
-        "qvfm refs: error: --write-baseline prints no findings, "
-        "so --json and --format would be ignored");
+        "qvfm refs: error: --write-baseline prints no findings, so --json "
+        "and --format would be ignored");
   }
+  return format;
+}
+
+void PrintFindings(lint::FindingFormat format, const RefsOptions& options,
+                   const refs::RefsResult& result,
+                   const std::vector<refs::RefsFinding>& findings) {
+  std::vector<lint::Finding> plain;
+  for (const refs::RefsFinding& finding : findings) {
+    plain.push_back(finding.finding);
+  }
+  switch (format) {
+    case lint::FindingFormat::kJson:
+      PrintJson(std::cout, Json(options, result, findings));
+      return;
+    case lint::FindingFormat::kSarif:
+      PrintJson(std::cout,
+                lint::SarifLog(plain, refs::RefsRules(), LintHelpUri()));
+      return;
+    case lint::FindingFormat::kGithub:
+      lint::PrintGithubCommands(std::cout, plain);
+      return;
+    case lint::FindingFormat::kText:
+      break;
+  }
+  const Style style(options.common.output.Color(), stdout);
+  for (const lint::Finding& finding : plain) {
+    lint::PrintFinding(std::cout, finding, style);
+  }
+  if (options.verbose) {
+    for (const lint::Finding& note : result.notes) {
+      PrintNote(std::cout, note, style);
+    }
+  }
+  PrintSummary(result, options.verbose);
+}
+
+int RunRefs(const CLI::App& app, const RefsOptions& options) {
+  const lint::FindingFormat format = CheckUsage(app, options);
   const std::vector<refs::DefinedFeatures> runtime =
       ReadRuntimeDocuments(options);
   const refs::DefinedFeatures builtin = refs::BuiltinDefinedFeatures();
   std::set<refs::BaselineKey> baseline;
-  if (!options.baseline.empty())
+  if (!options.baseline.empty()) {
     baseline = refs::ReadBaseline(options.baseline);
-
-  const std::vector<refs::SourceFile> files =
-      refs::CollectSources(options.paths, options.excludes);
+  }
   const std::vector<refs::ScannedFile> scanned =
-      refs::ScanFiles(files, refs::ScanSettings{options.functions});
+      refs::ScanFiles(refs::CollectSources(options.paths, options.excludes),
+                      refs::ScanSettings{options.functions});
+  // An unreadable source is reported; the others are still checked.
   bool unreadable = false;
   for (const refs::ScannedFile& file : scanned) {
     if (file.error.empty()) continue;
@@ -178,7 +217,6 @@ int RunRefs(const CLI::App& app, const RefsOptions& options) {
   }
   const refs::RefsResult result = refs::CheckReferences(
       scanned, runtime, builtin, refs::RefsSettings{options.builtinUnused});
-
   if (!options.writeBaseline.empty()) {
     refs::WriteBaseline(options.writeBaseline, result.findings);
     std::cerr << "qvfm refs: wrote "
@@ -188,35 +226,7 @@ int RunRefs(const CLI::App& app, const RefsOptions& options) {
   }
   const std::vector<refs::RefsFinding> findings =
       refs::WithoutBaseline(result.findings, baseline);
-  std::vector<lint::Finding> plain;
-  for (const refs::RefsFinding& finding : findings) {
-    plain.push_back(finding.finding);
-  }
-  switch (format) {
-    case lint::FindingFormat::kJson:
-      PrintJson(std::cout, Json(options, result, findings));
-      break;
-    case lint::FindingFormat::kSarif:
-      PrintJson(std::cout,
-                lint::SarifLog(plain, refs::RefsRules(), LintHelpUri()));
-      break;
-    case lint::FindingFormat::kGithub:
-      lint::PrintGithubCommands(std::cout, plain);
-      break;
-    case lint::FindingFormat::kText: {
-      const Style style(options.common.output.Color(), stdout);
-      for (const lint::Finding& finding : plain) {
-        lint::PrintFinding(std::cout, finding, style);
-      }
-      if (options.verbose) {
-        for (const lint::Finding& note : result.notes) {
-          PrintNote(std::cout, note, style);
-        }
-      }
-      PrintSummary(result, options.verbose);
-      break;
-    }
-  }
+  PrintFindings(format, options, result, findings);
   if (unreadable) return kExitUsage;
   return findings.empty() ? kExitSuccess : kExitFindings;
 }
