@@ -29,3 +29,7 @@ QVFM_BENCH_QUICK=1 "$build/bench/qvfm_benchmarks" \
 for chart in query-cost throughput; do
   grep -q '<svg' "$build/bench/plots/$chart.svg"
 done
+
+# The refs scanner's benchmark, once briefly, so that it cannot rot either.
+cmake --build --preset release --target qvfm_refs_benchmarks
+"$build/bench/qvfm_refs_benchmarks" --benchmark_min_time=0.001 >/dev/null

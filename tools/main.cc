@@ -1,13 +1,15 @@
-// qvfm: list, check, explain, diff, lint and draw feature documents with
-// the same code the library runs.
+// qvfm: list, check, explain, diff, lint and draw feature documents, and
+// check code against them, with the same code the library runs.
 #include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "cli/application.h"
+#include "cli/terminal_text.h"
 #include "cli/tool_error.h"
 #include "commands/command.h"
 
@@ -20,6 +22,12 @@ int ReportUsageError(const CLI::App& app, const CLI::ParseError& error,
   if (app.get_subcommands().empty() && argc > 1 && argv[1][0] != '-') {
     std::cerr << "qvfm: error: unknown command \"" << argv[1]
               << "\" (see 'qvfm --help')\n";
+    return qvfm_tool::kExitUsage;
+  }
+  // An option before any command: CLI11 reports only the missing command.
+  if (app.get_subcommands().empty() && argc > 1 && argv[1][0] == '-') {
+    std::cerr << "qvfm: error: unknown option \"" << argv[1]
+              << "\" (options follow the command; see 'qvfm --help')\n";
     return qvfm_tool::kExitUsage;
   }
   std::string command = app.get_name();
@@ -62,8 +70,12 @@ int main(int argc, char** argv) try {
     return qvfm_tool::kExitUsage;
   } catch (const qvfm_tool::ToolError& error) {
     std::cout.flush();
-    std::cerr << error.what() << '\n';
+    std::cerr << qvfm_tool::EscapedText(error.what()) << '\n';
     return error.exit_code();
+  } catch (const std::bad_alloc&) {
+    std::cout.flush();
+    std::cerr << "qvfm: error: out of memory\n";
+    return qvfm_tool::kExitUsage;
   } catch (const std::exception& error) {
     std::cout.flush();
     std::cerr << "qvfm: error: " << error.what() << '\n';

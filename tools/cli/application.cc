@@ -10,9 +10,9 @@ namespace qvfm_tool {
 namespace {
 
 constexpr const char* kExitCodesAndHelp =
-    "Exit codes: 0 success (lint: no findings); 1 findings (lint warnings,\n"
-    "check --quiet with a disabled name, diff with differences); 2 usage\n"
-    "errors and unreadable or malformed documents.\n"
+    "Exit codes: 0 success (lint, refs: no findings); 1 findings (lint and\n"
+    "refs warnings, check --quiet with a disabled name, diff with\n"
+    "differences); 2 usage errors and unreadable or malformed documents.\n"
     "Run 'qvfm COMMAND --help' for the options of a command; docs/cli.md and\n"
     "docs/lint.md describe the output and the lint rules.";
 
@@ -38,6 +38,7 @@ Application MakeApplication() {
   result.commands = {AddListCommand(app),    AddCheckCommand(app),
                      AddExplainCommand(app), AddDiffCommand(app),
                      AddLintCommand(app),    AddTreeCommand(app),
+                     AddRefsCommand(app),    AddAttributeCommand(app),
                      AddBuiltinCommand(app), AddSchemaCommand(app)};
   for (const Command& command : result.commands) {
     command.app->footer(footer);

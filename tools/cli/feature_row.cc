@@ -5,6 +5,7 @@
 
 #include "cli/names.h"
 #include "cli/resolution_recorder.h"
+#include "cli/terminal_text.h"
 
 namespace qvfm_tool {
 
@@ -21,7 +22,15 @@ FeatureRow BuildFeatureRow(qv::FeatureManagerImpl& manager,
   row.stage = manager.GetFeatureStage(name);
   row.configurable = manager.ConfigurableInRelease().count(name) != 0;
   manager.GetFeatureProperties(name, row.properties);
+  row.runtimeNotConfigurable =
+      row.source == qv::detail::FeatureSource::kNone && !row.configurable &&
+      manager.RuntimeFeatures().count(name) != 0;
   return row;
+}
+
+std::string SourceText(const FeatureRow& row) {
+  return SourceName(row.source) +
+         (row.runtimeNotConfigurable ? " (runtime: not configurable)" : "");
 }
 
 std::string PropertiesText(
@@ -73,10 +82,12 @@ void PrintRowTable(std::ostream& out, const std::vector<FeatureRow>& rows,
   std::vector<Cells> table;
   table.reserve(rows.size());
   for (const FeatureRow& row : rows) {
-    table.push_back({row.name, AnswerName(row.enabled), StageName(row.stage),
-                     SourceName(row.source), row.configurable ? "yes" : "-",
-                     row.properties.empty() ? "-"
-                                            : PropertiesText(row.properties)});
+    table.push_back({EscapedText(row.name), AnswerName(row.enabled),
+                     StageName(row.stage), SourceText(row),
+                     row.configurable ? "yes" : "-",
+                     row.properties.empty()
+                         ? "-"
+                         : EscapedText(PropertiesText(row.properties))});
   }
   const std::array<std::size_t, kColumns> widths = ColumnWidths(heading, table);
   // Pads before painting, so escape sequences do not upset the columns.

@@ -12,9 +12,11 @@
 #include "cli/names.h"
 #include "cli/tool_error.h"
 #include "documents/vocabulary.h"
+#include "lint/configurable_check.h"
 #include "lint/feature_checks.h"
 #include "lint/finding_sink.h"
 #include "lint/located_walk.h"
+#include "lint/name_checks.h"
 #include "lint/nearest_name.h"
 #include "manager/feature_path.h"
 
@@ -265,6 +267,8 @@ std::vector<Finding> LintDocument(const DocumentInput& input,
   StructureVisitor visitor(document, sink, read, settings);
   WalkLocated(document, visitor);
   CheckReachability(read, visitor.first_elements(), sink);
+  CheckConfigurable(read, visitor.first_elements(), sink);
+  CheckNames(document, input.text, sink);
   std::vector<Finding>& findings = sink.findings();
   std::stable_sort(findings.begin(), findings.end(),
                    [](const Finding& a, const Finding& b) {

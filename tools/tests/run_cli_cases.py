@@ -18,7 +18,9 @@ A case in the table:
 name generated inputs: {deep} (a million nested elements), {deep-declaration}
 and {deep-name} (a hundred thousand nested elements behind markup that a
 naive scan skips), {deep-strict} (nested features that only strict XML
-parsers see), {binary} (a file with NUL bytes), {dir} (a directory).
+parsers see), {binary} (a file with NUL bytes), {dir} (a directory),
+{crlines} (CR, CRLF and LF line ends), {linktree} (a source tree with a
+symbolic link out of it).
 
 Run from anywhere: fixtures are looked up in --fixtures, which is also the
 working directory of every run, so messages show the fixtures' plain names.
@@ -81,7 +83,24 @@ def generated_inputs(directory):
     binary = os.path.join(directory, "binary.xml")
     with open(binary, "wb") as out:
         out.write(b"<Features>\x00\x01\x02\xff</Features>")
-    inputs.update({"binary": binary, "dir": directory})
+    crlines = os.path.join(directory, "crlines.xml")
+    with open(crlines, "wb") as out:
+        out.write(b'<Features>\r<!-- a CR alone ends a line -->\r'
+                  b'<Feature name="A" enabled="true" configurableInRelease="1" />'
+                  b'\r\n<Feature name="B" enabled="yes" configurableInRelease="1" />'
+                  b'\n</Features>\r')
+    linktree = os.path.join(directory, "linktree")
+    outside = os.path.join(directory, "outside")
+    os.makedirs(linktree)
+    os.makedirs(outside)
+    with open(os.path.join(linktree, "in.cc"), "w", encoding="ascii") as out:
+        out.write('bool a = IsFeatureEnabled("Inside/Tree");\n')
+    with open(os.path.join(outside, "out.cc"), "w", encoding="ascii") as out:
+        out.write('bool b = IsFeatureEnabled("Outside/Tree");\n')
+    os.symlink(outside, os.path.join(linktree, "link"))
+    os.symlink(os.path.join(outside, "out.cc"), os.path.join(linktree, "file.cc"))
+    inputs.update({"binary": binary, "dir": directory,
+                   "linktree": linktree, "crlines": crlines})
     return inputs
 
 
