@@ -23,11 +23,12 @@ import subprocess
 import sys
 import tempfile
 
-# The lint rules whose trap the schema reports; lint_traps.expected names the
-# rule of each trap.
+# The lint rules whose trap xmllint reports: the schema's structural rules,
+# and an undeclared entity, which no XML parser but the library's accepts.
+# lint_traps.expected names the rule of each trap.
 STRUCTURAL_RULES = {"nameless-feature", "nameless-property", "unknown-attribute",
                     "unknown-element", "misplaced-element", "ignored-list",
-                    "repeated-attribute"}
+                    "repeated-attribute", "entity-reference"}
 # Fixtures that are not feature documents the library reads meaningfully.
 NOT_DOCUMENTS = {"malformed.xml", "mismatched_tags.xml", "no_root.xml",
                  "lint_traps.xml"}
