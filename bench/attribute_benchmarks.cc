@@ -76,7 +76,7 @@ void BareLookup(benchmark::State& state, Tracking tracking,
             ->Apply(QueryThreads);
         benchmark::RegisterBenchmark(("Bare/" + suffix).c_str(), BareLookup,
                                      tracking, lookup, pushed)
-            ->Apply(QueryThreads);
+            ->UseRealTime();
       }
     }
   }

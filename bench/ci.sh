@@ -6,7 +6,7 @@
 # Builds the benchmark target of the release preset (a no-op when it is up to
 # date), runs it with a tiny minimum time and a single iteration per push,
 # and has bench/report check that every benchmark of the suite produced a
-# result.
+# result and that its charts can be drawn.
 #
 # Usage: bench/ci.sh
 set -euo pipefail
@@ -16,8 +16,20 @@ build=build/release
 cmake --preset release >/dev/null
 cmake --build --preset release --target qvfm_benchmarks
 
+# The charts need Debian's matplotlib, which only Debian's own interpreter
+# sees; a python3 earlier on PATH (a version manager's) may lack it.
+python=/usr/bin/python3
+[ -x "$python" ] || python=python3
+
 results=$build/bench/ci-benchmarks.json
 QVFM_BENCH_QUICK=1 "$build/bench/qvfm_benchmarks" \
   --benchmark_min_time=0.001 \
   --benchmark_out="$results" --benchmark_out_format=json >/dev/null
-python3 bench/report --no-judge --require-all "$results"
+"$python" bench/report --no-judge --require-all --plot "$build/bench/plots" "$results"
+for chart in query-cost throughput; do
+  grep -q '<svg' "$build/bench/plots/$chart.svg"
+done
+
+# The refs scanner's benchmark, once briefly, so that it cannot rot either.
+cmake --build --preset release --target qvfm_refs_benchmarks
+"$build/bench/qvfm_refs_benchmarks" --benchmark_min_time=0.001 >/dev/null

@@ -1,6 +1,7 @@
 // IsFeatureEnabled(), GetFeatureStage() and GetFeatureProperties() on the
-// realistic managers, each beside its bare-search baseline, for every shape
-// of name and both tracking states.
+// realistic managers, for every shape of name and both tracking states;
+// their limit is the frozen probe (entry_point_benchmarks.cc), and the bare
+// ordered-map searches are measured beside them at one thread.
 #include <string>
 #include <vector>
 
@@ -88,9 +89,10 @@ struct QueryPair {
         benchmark::RegisterBenchmark(("Query/" + suffix).c_str(), pair.library,
                                      tracking, &shape)
             ->Apply(QueryThreads);
+        // The ordered-map searches the table replaced, for comparison.
         benchmark::RegisterBenchmark(("Bare/" + suffix).c_str(), pair.bare,
                                      tracking, &shape)
-            ->Apply(QueryThreads);
+            ->UseRealTime();
       }
     }
   }

@@ -2,11 +2,16 @@
 # qvfm::qvfm and a pkg-config file.
 include(CMakePackageConfigHelpers)
 
+# Components, for the packages (cmake/packaging.cmake): the shared object in
+# runtime, its .so link with everything for building hosts in development
+# (the default component), the tool in tools.
 install(TARGETS qvfm EXPORT qvfmTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/include/qv/feature_manager.h
+          COMPONENT runtime NAMELINK_COMPONENT development
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+install(FILES ${PROJECT_SOURCE_DIR}/include/qv/feature.h
+              ${PROJECT_SOURCE_DIR}/include/qv/feature_manager.h
               ${PROJECT_SOURCE_DIR}/include/qv/feature_manager_c.h
               ${PROJECT_BINARY_DIR}/include/qv/version.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qv)

@@ -18,6 +18,13 @@ class ByteReader {
 
   std::uint8_t Byte() { return empty() ? 0 : data_[offset_++]; }
 
+  // Takes the next byte if it is `value`.
+  bool Consume(std::uint8_t value) {
+    if (empty() || data_[offset_] != value) return false;
+    ++offset_;
+    return true;
+  }
+
   bool Bool() { return (Byte() & 1) != 0; }
 
   // A value in [0, count).

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer harnesses with the fuzz preset and runs each fuzzer
-# from a copy of its seed corpus (plus its regression inputs and the built-in
-# document) for FUZZ_SECONDS seconds, with the feature-document dictionary.
+# from a copy of its seed corpus (plus its regression inputs, and for the
+# decoder the built-in document) for FUZZ_SECONDS seconds, with the
+# feature-document dictionary, and prints each fuzzer's executions a second.
 # Fails when any fuzzer reports a crash, a leak, a sanitizer finding, a
 # broken harness check or a timeout; the inputs are kept under
 # <build>/fuzz-artifacts.
@@ -36,9 +37,12 @@ seed() {
   local name="$1" corpus="$work/$1"
   mkdir -p "$corpus"
   cp "fuzz/corpus/$name"/* "$corpus"/
+  # Replayed by the tests in every build, not fuzzed from: every program
+  # grown from it would read the shipped built-in document and run at a
+  # fifth of the speed.
+  rm -f "$corpus"/shipped_*
   find "fuzz/regressions/$name" -type f ! -name '*.md' -exec cp {} "$corpus"/ \;
   case "$name" in
-    documents) cp data/builtin_features.xml "$corpus/builtin_features.xml" ;;
     decoder)
       # The built-in document as the library carries it: raw DEFLATE.
       python3 - data/builtin_features.xml "$corpus/builtin_features.deflate" <<'PY'
@@ -53,17 +57,25 @@ PY
 }
 
 failed=()
+summary=()
 for name in documents decoder operations; do
   corpus="$(seed "$name")"
   log="$artifacts/$name.log"
   echo "== qvfm_fuzz_$name: ${seconds}s from $(ls "$corpus" | wc -l) seeds"
-  if "$build/fuzz/qvfm_fuzz_$name" "$corpus" \
+  # Documents past 4 KiB add little that smaller ones miss and slow every
+  # execution down; the decoder's seeds hold the shipped document.
+  limits=()
+  [ "$name" = documents ] && limits=(-max_len=4096)
+  if "$build/fuzz/qvfm_fuzz_$name" "$corpus" "${limits[@]}" \
       -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
       -dict=fuzz/feature_document.dict \
       -artifact_prefix="$artifacts/$name-" -print_final_stats=1 \
       >"$log" 2>&1; then
     grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -1 || true
-    grep -E 'stat::number_of_executed_units' "$log" || true
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
+    summary+=("$(printf '%-11s %8s exec/s  %10s runs in %ss' \
+      "$name" "${rate:-?}" "${runs:-?}" "$seconds")")
   else
     echo "qvfm_fuzz_$name FAILED; its log:"
     tail -n 60 "$log"
@@ -71,6 +83,8 @@ for name in documents decoder operations; do
   fi
 done
 
+echo "== summary (one core each)"
+printf '%s\n' "${summary[@]}"
 if ((${#failed[@]})); then
   echo "fuzzers with findings: ${failed[*]} (inputs in $artifacts)"
   exit 1

@@ -4,6 +4,7 @@
 // hand on a stream cut short) decodes to a prefix of what zlib produced.
 // What decodes is then read the way the built-in document is: in place,
 // as the built-in document, by the feature document reader.
+#define ZLIB_CONST  // next_in is const: zlib never writes its input
 #include <zlib.h>
 
 #include <algorithm>
@@ -26,8 +27,10 @@ namespace {
 // Decoded output beyond this is not compared (a small input can expand a
 // thousandfold); the decoder still runs on it.
 constexpr std::size_t kReferenceLimit = std::size_t{64} << 20;
-// Decoded documents beyond this are not parsed, to keep executions fast.
-constexpr std::size_t kDocumentLimit = std::size_t{1} << 20;
+// Decoded documents beyond this are not parsed, to keep executions fast:
+// reading the shipped document's 43 KB costs as much as decoding it ten
+// times over. Large documents are the documents harness's ground.
+constexpr std::size_t kDocumentLimit = std::size_t{16} << 10;
 
 struct Reference {
   bool complete = false;   // one whole stream, all input consumed
@@ -39,7 +42,7 @@ Reference InflateWithZlib(const std::uint8_t* data, std::size_t size) {
   Reference reference;
   z_stream stream{};
   if (inflateInit2(&stream, -15) != Z_OK) return reference;
-  stream.next_in = const_cast<Bytef*>(data);  // zlib never writes input
+  stream.next_in = data;
   stream.avail_in = static_cast<uInt>(size);
   int result = Z_OK;
   while (result == Z_OK) {

@@ -1,14 +1,19 @@
-// Arbitrary bytes as a runtime document. Whatever the bytes, initialisation
-// returns one of the three status codes, publishes a manager only on success,
-// and a published manager answers every name it lists consistently.
+// Arbitrary bytes as a runtime document. Whatever the bytes, the depth guard
+// agrees with the XML reader (depth_oracle.h), initialisation returns one of
+// the three status codes, publishes a manager only on success, and a
+// published manager answers every name it lists consistently. The managers
+// read the small built-in document (small_builtin_document.h).
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "depth_oracle.h"
+#include "documents/builtin_document.h"
 #include "harness_check.h"
 #include "harnesses.h"
 #include "qv/feature_manager.h"
+#include "small_builtin_document.h"
 
 namespace qv::fuzz {
 
@@ -41,9 +46,12 @@ void QueryName(IFeatureManager& manager, const std::string& name) {
 }  // namespace
 
 void RunDocumentInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  CheckDepthGuard(text);
   DeinitFeatureManager();
-  std::istringstream document(
-      std::string(reinterpret_cast<const char*>(data), size));
+  const detail::ScopedBuiltinDocument builtin{
+      std::string(SmallBuiltinDocument())};
+  std::istringstream document(text);
   const int status = InitFeatureManager(document, "win", "");
   QVFM_FUZZ_CHECK(IsStatusCode(status));
   QVFM_FUZZ_CHECK(IsFeatureManagerInitialized() == (status == kStatusSuccess));

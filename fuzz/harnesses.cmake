@@ -4,8 +4,24 @@
 # using it links qvfm_internal (or a library holding it) as well.
 if(NOT TARGET qvfm_fuzz_harnesses)
   find_package(ZLIB REQUIRED)
+  # The tests' small built-in document, compiled in as a string.
+  set(QVFM_SMALL_BUILTIN_SOURCE
+      ${PROJECT_SOURCE_DIR}/tests/support/builtin_fixture.xml)
+  file(READ ${QVFM_SMALL_BUILTIN_SOURCE} QVFM_SMALL_BUILTIN_TEXT)
+  # Without its comments and the blanks between tags: every manager reads
+  # it, so each byte costs on every execution.
+  string(REGEX REPLACE "<!--[^>]*-->" "" QVFM_SMALL_BUILTIN_TEXT
+         "${QVFM_SMALL_BUILTIN_TEXT}")
+  string(REGEX REPLACE ">[ \t\r\n]+<" "><" QVFM_SMALL_BUILTIN_TEXT
+         "${QVFM_SMALL_BUILTIN_TEXT}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${QVFM_SMALL_BUILTIN_SOURCE})
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/small_builtin_document.cc.in
+                 ${CMAKE_CURRENT_BINARY_DIR}/small_builtin_document.cc @ONLY)
   add_library(qvfm_fuzz_harnesses OBJECT
+    ${CMAKE_CURRENT_BINARY_DIR}/small_builtin_document.cc
     ${CMAKE_CURRENT_LIST_DIR}/decoder_harness.cc
+    ${CMAKE_CURRENT_LIST_DIR}/depth_oracle.cc
     ${CMAKE_CURRENT_LIST_DIR}/document_harness.cc
     ${CMAKE_CURRENT_LIST_DIR}/harness_check.cc
     ${CMAKE_CURRENT_LIST_DIR}/operations_harness.cc

@@ -2,7 +2,11 @@
 // one of a few small documents (or one taken from the input), feature and
 // attribute queries of chosen names, feature and attribute pushes in chosen
 // states, SetFeatureEnabled(), tear-down and initialisation again. After
-// every step the stability model checks what the library answered.
+// every step the stability model checks what the library answered. The
+// managers read the small built-in document (small_builtin_document.h); the
+// first one reads the shipped document when the input starts with
+// kShippedBuiltinCode.
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -10,9 +14,13 @@
 #include <vector>
 
 #include "byte_reader.h"
+#include "documents/builtin_document.h"
 #include "harness_check.h"
 #include "harnesses.h"
+#include "manager/feature_manager_impl.h"
+#include "qv/feature.h"
 #include "qv/feature_manager.h"
+#include "small_builtin_document.h"
 #include "stability_model.h"
 
 namespace qv::fuzz {
@@ -86,6 +94,8 @@ const char* const kValues[] = {"1",   "-7", " 42",  "2.5", "1e999",
 // libFuzzer's mutations favour.
 constexpr std::uint8_t kInitCode = 0xA5;
 constexpr std::uint8_t kDeinitCode = 0xA6;
+// As the first byte: the first manager reads the shipped built-in document.
+constexpr std::uint8_t kShippedBuiltinCode = 0xA7;
 
 const std::string kDefaultText = "default";
 constexpr int kDefaultInt = -12345;
@@ -102,7 +112,15 @@ class Program {
 
   void Run() {
     DeinitFeatureManager();
+    // The shipped document for the first initialisation at most: it costs
+    // thirty small ones, and the programs libFuzzer grows from a seed keep
+    // its first byte.
+    std::optional<detail::ScopedBuiltinDocument> smallBuiltin;
+    if (!in_.Consume(kShippedBuiltinCode)) {
+      smallBuiltin.emplace(std::string(SmallBuiltinDocument()));
+    }
     Init();
+    if (!smallBuiltin) smallBuiltin.emplace(std::string(SmallBuiltinDocument()));
     while (!in_.empty()) Step();
     DeinitFeatureManager();
   }
@@ -121,6 +139,40 @@ class Program {
   }
 
   static const FeatureOverrides& Overrides() { return GetOverridenFeatures(); }
+
+  // Handles of the listed names, made before the first manager and kept
+  // across every tear-down and initialisation of the run.
+  static const Feature* Handle(const std::string& name) {
+    static const std::vector<Feature> handles = [] {
+      std::vector<Feature> made;
+      for (const char* listed : kNames) made.emplace_back(listed);
+      return made;
+    }();
+    for (const Feature& handle : handles) {
+      if (handle.name() == name) return &handle;
+    }
+    return nullptr;
+  }
+
+  // The entry points of qv/feature.h, a handle and the map searches of
+  // ResolveFeature() give the answer the interface gave (the table is
+  // checked against the resolution it replaces).
+  static void CheckAgreement(IFeatureManager& manager, const std::string& name,
+                             bool enabled,
+                             QVFeatureEnableStage::LifeCycleStage stage) {
+    QVFM_FUZZ_CHECK(IsFeatureEnabled(std::string_view(name)) == enabled);
+    const Feature fresh(name);
+    QVFM_FUZZ_CHECK(fresh.IsEnabled() == enabled);
+    QVFM_FUZZ_CHECK(fresh.GetStage() == stage);
+    if (const Feature* kept = Handle(name)) {
+      QVFM_FUZZ_CHECK(kept->IsEnabled() == enabled);
+      QVFM_FUZZ_CHECK(kept->GetStage() == stage);
+    }
+    auto& impl = static_cast<FeatureManagerImpl&>(manager);
+    detail::NoResolutionObserver observer;
+    QVFM_FUZZ_CHECK(impl.ResolveFeatureStage(name, observer) == stage);
+    QVFM_FUZZ_CHECK(impl.ResolveFeature(name, observer) == enabled);
+  }
 
   void Init() {
     DeinitFeatureManager();
@@ -165,7 +217,9 @@ class Program {
     switch (op) {
       case 2: {
         const std::string name = Name();
-        model_.OnEnabled(name, manager.IsFeatureEnabled(name), Overrides());
+        const bool enabled = manager.IsFeatureEnabled(name);
+        model_.OnEnabled(name, enabled, Overrides());
+        CheckAgreement(manager, name, enabled, manager.GetFeatureStage(name));
         break;
       }
       case 3: {
@@ -221,7 +275,7 @@ class Program {
   }
 
   // While a manager exists initialisation reads nothing and keeps it.
-  void InitAgain(IFeatureManager& manager) {
+  static void InitAgain(IFeatureManager& manager) {
     std::istringstream malformed("<Features");
     QVFM_FUZZ_CHECK(InitFeatureManager(malformed, "mac", "") == kStatusSuccess);
     QVFM_FUZZ_CHECK(InitFeatureManager("/nonexistent/features.xml", "", "") ==
@@ -243,6 +297,7 @@ class Program {
     const int expected = model_.ExpectedFeaturePushStatus(state);
     QVFM_FUZZ_CHECK(SetOverrideFeatures(std::move(argument), state) ==
                     expected);
+    // NOLINTNEXTLINE(bugprone-use-after-move): the model checks what is left
     model_.OnFeaturePush(pushed, argument, state, before, Overrides());
     model_.CheckState(IsZephraLocalReadComplete(), Overrides());
   }
@@ -257,6 +312,7 @@ class Program {
     QVFM_FUZZ_CHECK(SetOverrideAttributes(std::move(argument), state) ==
                     kStatusSuccess);
     if (GetFeatureManager() != nullptr) {
+      // NOLINTNEXTLINE(bugprone-use-after-move): the model checks what is left
       model_.OnAttributePush(pushed, argument, state);
     }
   }

@@ -1,32 +1,20 @@
-// qvfm: list, check, explain, diff and lint feature documents with the same
-// code the library runs.
+// qvfm: list, check, explain, diff, lint and draw feature documents, and
+// check code against them, with the same code the library runs.
 #include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
-#include "cli/common_options.h"
+#include "cli/application.h"
 #include "cli/platform_io.h"
+#include "cli/terminal_text.h"
 #include "cli/tool_error.h"
 #include "commands/command.h"
-#include "qv/version.h"
 
 namespace {
-
-constexpr const char* kExitCodesAndHelp =
-    "Exit codes: 0 success (lint: no findings); 1 findings (lint warnings,\n"
-    "check --quiet with a disabled name, diff with differences); 2 usage\n"
-    "errors and unreadable or malformed documents.\n"
-    "Run 'qvfm COMMAND --help' for the options of a command; docs/cli.md and\n"
-    "docs/lint.md describe the output and the lint rules.";
-
-// The footer of every --help: the default platform, the exit codes.
-std::string Footer() {
-  return std::string("Default platform: ") + qvfm_tool::HostPlatform() +
-         " (this machine's).\n" + kExitCodesAndHelp;
-}
 
 // One line on standard error for a command line CLI11 refused.
 int ReportUsageError(const CLI::App& app, const CLI::ParseError& error,
@@ -35,6 +23,12 @@ int ReportUsageError(const CLI::App& app, const CLI::ParseError& error,
   if (app.get_subcommands().empty() && argc > 1 && argv[1][0] != '-') {
     std::cerr << "qvfm: error: unknown command \"" << argv[1]
               << "\" (see 'qvfm --help')\n";
+    return qvfm_tool::kExitUsage;
+  }
+  // An option before any command: CLI11 reports only the missing command.
+  if (app.get_subcommands().empty() && argc > 1 && argv[1][0] == '-') {
+    std::cerr << "qvfm: error: unknown option \"" << argv[1]
+              << "\" (options follow the command; see 'qvfm --help')\n";
     return qvfm_tool::kExitUsage;
   }
   std::string command = app.get_name();
@@ -48,7 +42,7 @@ int ReportUsageError(const CLI::App& app, const CLI::ParseError& error,
 
 }  // namespace
 
-int main(int argc, char** rawArgv) {
+int main(int argc, char** rawArgv) try {
   // UTF-8 on every platform, so that document paths open as the library
   // opens them.
   std::vector<std::string> arguments = qvfm_tool::Utf8Arguments(argc, rawArgv);
@@ -58,24 +52,9 @@ int main(int argc, char** rawArgv) {
   }
   argumentPointers.push_back(nullptr);
   char** argv = argumentPointers.data();
-  CLI::App app(
-      "qvfm " QVFM_VERSION_STRING
-      ": see what the feature-flag library answers for feature documents",
-      "qvfm");
-  const std::string footer = Footer();
-  app.footer(footer);
-  app.set_version_flag("--version", "qvfm " QVFM_VERSION_STRING);
-  app.require_subcommand(1);
-  std::vector<qvfm_tool::Command> commands = {
-      qvfm_tool::AddListCommand(app), qvfm_tool::AddCheckCommand(app),
-      qvfm_tool::AddExplainCommand(app), qvfm_tool::AddDiffCommand(app)};
-#if QVFM_TOOL_LINT
-  commands.push_back(qvfm_tool::AddLintCommand(app));
-#endif
-  commands.push_back(qvfm_tool::AddBuiltinCommand(app));
-  for (const qvfm_tool::Command& command : commands) {
-    command.app->footer(footer);
-  }
+  qvfm_tool::Application application = qvfm_tool::MakeApplication();
+  CLI::App& app = *application.app;
+  const std::vector<qvfm_tool::Command>& commands = application.commands;
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& help) {
@@ -101,11 +80,18 @@ int main(int argc, char** rawArgv) {
     return qvfm_tool::kExitUsage;
   } catch (const qvfm_tool::ToolError& error) {
     std::cout.flush();
-    std::cerr << error.what() << '\n';
+    std::cerr << qvfm_tool::EscapedText(error.what()) << '\n';
     return error.exit_code();
+  } catch (const std::bad_alloc&) {
+    std::cout.flush();
+    std::cerr << "qvfm: error: out of memory\n";
+    return qvfm_tool::kExitUsage;
   } catch (const std::exception& error) {
     std::cout.flush();
     std::cerr << "qvfm: error: " << error.what() << '\n';
     return qvfm_tool::kExitUsage;
   }
+} catch (const std::exception& error) {
+  std::cerr << "qvfm: error: " << error.what() << '\n';
+  return qvfm_tool::kExitUsage;
 }

@@ -192,8 +192,8 @@ def init(path=None, document=None, platform=""):
     """Creates the library's feature manager with the runtime document from
     the file at `path`, or from `document` (str or bytes), or none; and the
     host's `platform` name. Does nothing when a manager exists already.
-    Returns a context manager that deinitialises on exit. Raises
-    DocumentError or Error."""
+    Returns a context manager that deinitialises on exit (the library's one
+    manager, whichever call made it). Raises DocumentError or Error."""
     if path is not None and document is not None:
         raise ValueError("give path or document, not both")
     library = load()

@@ -2,11 +2,16 @@
 // remote overrides once they arrive, tear it down at the end.
 //
 // Usage: host [RUNTIME_DOCUMENT]
+#include <qv/feature.h>
 #include <qv/feature_manager.h>
 
 #include <iostream>
 #include <sstream>
 #include <string>
+
+// A handle may be made before the library is initialised; it answers from
+// whichever manager exists when it is asked.
+static const qv::Feature kExampleHost("ExampleHost");
 
 int main(int argc, char** argv) {
   // Without a file, the runtime document comes from a stream.
@@ -27,6 +32,11 @@ int main(int argc, char** argv) {
     std::cout << name << ": " << (features->IsFeatureEnabled(name) ? "on" : "off")
               << ", stage " << features->GetFeatureStage(name) << '\n';
   }
+
+  // The handle and the string_view query allocate nothing at the call site.
+  std::cout << "handle " << kExampleHost.name() << ": "
+            << (kExampleHost.IsEnabled() ? "on" : "off") << ", by view "
+            << (qv::IsFeatureEnabled("NewRulerOverlay") ? "on" : "off") << '\n';
 
   // Remote configuration arrives: names already asked keep their answers.
   const int pushed = qv::SetOverrideFeatures({{"ExampleHost", false}, {"Remote", true}},

@@ -60,11 +60,17 @@ constexpr int kStatusDocumentError = 0x5041524D;
 // "CANT": any other failure.
 constexpr int kStatusFailure = 0x43414E54;
 
-// The deepest element nesting a feature document may have. Each level of
-// nested features takes two levels of elements ("Features" and "Feature").
-// A deeper document is rejected with kStatusDocumentError before any tree is
-// built, so that no document can exhaust the stack.
-constexpr int kMaxDocumentDepth = 256;
+// The deepest element nesting a feature document may have (a top-level
+// element is one deep). Each level of nested features takes two levels of
+// elements ("Features" and "Feature"), so 32 levels of features fit. A deeper
+// document is rejected with kStatusDocumentError before any tree is built,
+// so that no document can exhaust the stack.
+//
+// Stack: InitFeatureManager() on a document nested exactly this deep needs
+// about 32 KiB of the calling thread's stack in optimised builds (some
+// 18 KiB plus 0.4 KiB per level of nesting), so it runs on a 128 KiB thread
+// stack with room to spare; an unoptimised build needs about 90 KiB.
+constexpr int kMaxDocumentDepth = 64;
 
 // The life-cycle stage of one feature: a value type the size of one int.
 //
@@ -93,7 +99,7 @@ class QVFM_EXPORT QVFeatureEnableStage {
   QVFeatureEnableStage(const QVFeatureEnableStage& other) = default;
   QVFeatureEnableStage& operator=(const QVFeatureEnableStage& other);
   // Copies the stage; `other` keeps its stage.
-  QVFeatureEnableStage& operator=(QVFeatureEnableStage&& other);
+  QVFeatureEnableStage& operator=(QVFeatureEnableStage&& other) noexcept;
 
   // True exactly for Internal, PublicBeta and Release.
   explicit operator bool() const;
@@ -321,8 +327,8 @@ using AssertHandler = void (*)(bool, const char* const, unsigned int,
 // an empty name. Never stops the program; no exception leaves it.
 //
 // Thread-safety: any thread; reports from several threads may interleave.
-QVFM_EXPORT void AssertFn(bool condition, const char* const file,
-                          unsigned int line, const char* const message);
+QVFM_EXPORT void AssertFn(bool condition, const char* file, unsigned int line,
+                          const char* message);
 
 // Installs `handler` for AssertFn(); null restores reporting to std::cerr.
 // Installing AssertFn itself is refused and changes nothing. The handler

@@ -48,6 +48,8 @@
 #ifndef QV_FEATURE_MANAGER_C_H_
 #define QV_FEATURE_MANAGER_C_H_
 
+/* A C header: typedef and <stddef.h> are the C spellings. */
+/* NOLINTBEGIN(modernize-use-using,modernize-deprecated-headers) */
 #include <stddef.h>
 
 #include "qv/version.h"
@@ -176,8 +178,7 @@ typedef void (*qvfm_property_visitor)(void* context, const char* name,
  * QVFM_STATUS_FAILURE when `visit` is NULL or memory is exhausted (then
  * nothing was visited). */
 QVFM_EXPORT int qvfm_get_properties(const char* name, size_t name_length,
-                                    qvfm_property_visitor visit,
-                                    void* context);
+                                    qvfm_property_visitor visit, void* context);
 
 /* Receives one feature name, lent for the duration of the call only and not
  * NUL-terminated. The same rules as qvfm_property_visitor. */
@@ -305,8 +306,8 @@ typedef void (*qvfm_assert_handler)(int condition, const char* file,
  * Never stops the program.
  *
  * Thread-safety: any thread; reports from several threads may interleave. */
-QVFM_EXPORT void qvfm_assert(int condition, const char* file,
-                             unsigned int line, const char* message);
+QVFM_EXPORT void qvfm_assert(int condition, const char* file, unsigned int line,
+                             const char* message);
 
 /* Installs `handler` for every assertion report of the library, also those
  * of qv::qvfm::AssertFn(); NULL restores reporting to standard error.
@@ -331,4 +332,5 @@ QVFM_EXPORT const char* qvfm_version(void);
 } /* extern "C" */
 #endif
 
+/* NOLINTEND(modernize-use-using,modernize-deprecated-headers) */
 #endif /* QV_FEATURE_MANAGER_C_H_ */

@@ -38,12 +38,13 @@ TEST(CConcurrencyTest, AnswersNeverChangeOnceGiven) {
   std::atomic<bool> stop{false};
   std::atomic<int> faults{0};
   std::vector<std::thread> readers;
+  readers.reserve(kReaders);
   for (int r = 0; r < kReaders; ++r) {
     readers.emplace_back([&, r] {
       std::map<std::string, int> seen;
       char text[128];
       for (int i = 0; !stop.load(); ++i) {
-        const std::string& name = names[static_cast<std::size_t>(2 * r + i % 2)];
+        const std::string& name = names[2 * static_cast<std::size_t>(r) + static_cast<std::size_t>(i % 2)];
         const int answer = qvfm_is_enabled(name.data(), name.size());
         const auto [it, first] = seen.emplace(name, answer);
         if (!first && it->second != answer) faults.fetch_add(1);

@@ -4,28 +4,33 @@
 #include <vector>
 
 #include "api/c_name.h"
+#include "api/global_manager.h"
 #include "qv/feature_manager.h"
 #include "qv/feature_manager_c.h"
 
 extern "C" {
 
+// The answer and stage queries take the name as a view: the manager's
+// AnswerFeature() is what IsFeatureEnabled() and GetFeatureStage() run, and
+// records the name the same way.
 int qvfm_is_enabled(const char* name, size_t name_length) {
-  qv::IFeatureManager* manager = qv::GetFeatureManager();
+  qv::FeatureManagerImpl* manager = qv::detail::g_featureManager;
   if (manager == nullptr) return 0;
   try {
-    return manager->IsFeatureEnabled(qv::detail::CName(name, name_length).str()) ? 1
-                                                                          : 0;
+    return manager->AnswerFeature(qv::detail::CBytes(name, name_length)).enabled
+               ? 1
+               : 0;
   } catch (...) {  // the name could not be recorded
     return 0;
   }
 }
 
 int qvfm_get_stage(const char* name, size_t name_length) {
-  qv::IFeatureManager* manager = qv::GetFeatureManager();
+  qv::FeatureManagerImpl* manager = qv::detail::g_featureManager;
   if (manager == nullptr) return QVFM_STAGE_DISABLED;
   try {
     return static_cast<int>(
-        manager->GetFeatureStage(qv::detail::CName(name, name_length).str()));
+        manager->AnswerFeature(qv::detail::CBytes(name, name_length)).stage);
   } catch (...) {
     return QVFM_STAGE_DISABLED;
   }

@@ -21,6 +21,7 @@
 namespace qv {
 namespace {
 
+// NOLINTNEXTLINE(misc-unused-using-decls): clang-tidy 14 misses "..."s uses
 using std::string_literals::operator""s;
 
 const std::string kDocument = testing::Document(
@@ -42,8 +43,8 @@ struct Name {
   std::string bytes;
   bool null = false;
 
-  const char* data() const { return null ? nullptr : bytes.data(); }
-  size_t size() const { return bytes.size(); }
+  [[nodiscard]] const char* data() const { return null ? nullptr : bytes.data(); }
+  [[nodiscard]] size_t size() const { return bytes.size(); }
 };
 
 const std::vector<Name>& FeatureNames() {
@@ -121,7 +122,7 @@ void AddFeatureQueries(std::vector<Operation>& ops, const std::string& phase) {
                      Cpp().GetFeatureProperties(n.bytes, properties);
                      std::string out;
                      for (const auto& [name, value] : properties) {
-                       out += name + "=" + value + ";";
+                       out.append(name).append("=").append(value).append(";");
                      }
                      return "0:" + out;
                    }});
@@ -181,6 +182,7 @@ Operation FeaturePush(const std::string& what,
   return {what,
           [=] {
             std::vector<qvfm_feature_override> entries;
+            entries.reserve(overrides.size());
             for (const auto& [name, enabled] : overrides) {
               entries.push_back({name.data(), name.size(), enabled ? 1 : 0});
             }
@@ -200,6 +202,7 @@ Operation AttributePush(const std::string& what,
   return {what,
           [=] {
             std::vector<qvfm_attribute_override> entries;
+            entries.reserve(overrides.size());
             for (const auto& [name, value] : overrides) {
               entries.push_back(
                   {name.data(), name.size(), value.data(), value.size()});
@@ -319,6 +322,7 @@ TEST_P(CInterfaceTest, EveryFunctionAnswersAsItsCppCounterpart) {
   ASSERT_EQ(qvfm_init_buffer(kDocument.data(), kDocument.size(), "win"),
             QVFM_STATUS_SUCCESS);
   std::vector<std::string> viaC;
+  viaC.reserve(ops.size());
   for (const Operation& op : ops) viaC.push_back(op.c());
   qvfm_deinit();
   EXPECT_EQ(qvfm_is_initialized(), 0);
@@ -380,7 +384,7 @@ TEST_F(CInterfaceArgumentsTest, WithoutAManagerEveryFunctionGivesItsDefault) {
   EXPECT_EQ(qvfm_get_attribute_int("Count", 5, 11), 11);
   EXPECT_EQ(qvfm_get_attribute_double("Ratio", 5, 1.5), 1.5);
   char out[4];
-  EXPECT_EQ(qvfm_get_attribute("Text", 4, "fallback", out, sizeof out), 8u);
+  EXPECT_EQ(qvfm_get_attribute("Text", 4, "fallback", out, sizeof out), 8U);
   EXPECT_STREQ(out, "fal");
   EXPECT_EQ(qvfm_get_properties("Group", 5, NeverCalledProperty, nullptr),
             QVFM_STATUS_SUCCESS);
@@ -412,9 +416,9 @@ TEST_F(CInterfaceArgumentsTest, NullArgumentsAreRefusedOrReadAsEmpty) {
   EXPECT_EQ(qvfm_is_enabled(nullptr, 5), 0);
   EXPECT_EQ(qvfm_get_stage(nullptr, 5), QVFM_STAGE_DISABLED);
   EXPECT_EQ(qvfm_get_attribute_int(nullptr, 5, 3), 3);
-  EXPECT_EQ(qvfm_get_attribute(nullptr, 5, nullptr, nullptr, 0), 0u);
+  EXPECT_EQ(qvfm_get_attribute(nullptr, 5, nullptr, nullptr, 0), 0U);
   char out[8] = "unset";
-  EXPECT_EQ(qvfm_get_attribute("Text", 4, nullptr, out, sizeof out), 0u);
+  EXPECT_EQ(qvfm_get_attribute("Text", 4, nullptr, out, sizeof out), 0U);
   EXPECT_STREQ(out, "");
 
   // Visitors are required.
@@ -522,7 +526,7 @@ TEST_F(CInterfaceArgumentsTest, AssertionsReachTheCHandler) {
   EXPECT_EQ(g_report.calls, 1);
   EXPECT_EQ(g_report.condition, 0);
   EXPECT_EQ(g_report.file, "f.c");
-  EXPECT_EQ(g_report.line, 12u);
+  EXPECT_EQ(g_report.line, 12U);
   EXPECT_EQ(g_report.message, "");
   // The C++ reports of the library and its host go to the same handler.
   qvfm::AssertFn(false, nullptr, 3, "from C++");
@@ -566,7 +570,7 @@ TEST_F(CInterfaceArgumentsTest, VisitorsMayCallIntoTheLibrary) {
   EXPECT_EQ(qvfm_get_overridden_features(PushFromVisitor, &visits),
             QVFM_STATUS_SUCCESS);
   EXPECT_EQ(visits, 3);
-  EXPECT_EQ(GetOverridenFeatures().size(), 1u);  // the Synced push kept "A"
+  EXPECT_EQ(GetOverridenFeatures().size(), 1U);  // the Synced push kept "A"
 }
 
 }  // namespace

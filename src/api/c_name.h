@@ -34,7 +34,7 @@ class CName {
   CName(const CName&) = delete;
   CName& operator=(const CName&) = delete;
 
-  const std::string& str() const { return *name_; }
+  [[nodiscard]] const std::string& str() const { return *name_; }
 
  private:
   std::string inline_;

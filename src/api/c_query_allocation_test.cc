@@ -1,37 +1,26 @@
 // The C interface's query path allocates nothing either: checked by counting
-// every call of the global operator new in this test binary around the
-// queries. Names longer than a std::string's inline buffer are among them.
-#include <atomic>
-#include <cstdlib>
-#include <new>
+// every call of the global operator new (the tests' allocation hook) around
+// the queries. Names longer than a std::string's inline buffer are among
+// them.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "qv/feature_manager_c.h"
+#include "support/allocation_hook.h"
 #include "support/test_support.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace qv {
 namespace {
 
+// Allocations made by `fn` on this thread.
 template <class Fn>
 long AllocationsOf(Fn&& fn) {
-  const long before = g_allocations.load();
+  const std::uint64_t before = testing::ThreadAllocations();
   fn();
-  return g_allocations.load() - before;
+  return static_cast<long>(testing::ThreadAllocations() - before);
 }
 
 const std::vector<std::string>& Names() {

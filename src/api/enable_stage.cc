@@ -38,7 +38,7 @@ QVFeatureEnableStage& QVFeatureEnableStage::operator=(
     const QVFeatureEnableStage& other) = default;
 
 QVFeatureEnableStage& QVFeatureEnableStage::operator=(
-    QVFeatureEnableStage&& other) = default;
+    QVFeatureEnableStage&& other) noexcept = default;
 
 QVFeatureEnableStage::operator bool() const {
   // Values outside the enumeration count as disabled.

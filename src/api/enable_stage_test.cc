@@ -60,8 +60,8 @@ TEST(EnableStageTest, AssignmentCopiesTheStage) {
   Stage source(std::string("internal"));
   target = std::move(source);
   EXPECT_EQ(target.getStage(), Stage::Internal);
-  EXPECT_EQ(source.getStage(),
-            Stage::Internal);  // NOLINT(bugprone-use-after-move)
+  // NOLINTNEXTLINE(bugprone-use-after-move): a move copies the stage
+  EXPECT_EQ(source.getStage(), Stage::Internal);
   Stage copy;
   copy = Stage(true);
   EXPECT_EQ(copy.getStage(), Stage::Release);

@@ -4,6 +4,7 @@
 
 #include "api/global_manager.h"
 #include "api/manager_publication.h"
+#include "manager/answer_generation.h"
 #include "qv/feature_manager.h"
 
 namespace qv {
@@ -41,6 +42,7 @@ void DeinitFeatureManager() {
   IFeatureManager* manager = detail::g_featureManager;
   delete manager;  // through the virtual destructor
   detail::g_featureManager = nullptr;
+  detail::AdvanceAnswerGeneration();
 }
 
 IFeatureManager* GetFeatureManager() { return detail::g_featureManager; }

@@ -10,6 +10,7 @@
 #include <boost/property_tree/xml_parser.hpp>
 
 #include "api/global_manager.h"
+#include "manager/answer_generation.h"
 #include "qv/feature_manager.h"
 
 namespace qv::detail {
@@ -25,6 +26,7 @@ int PublishFeatureManager(Build&& build) {
   try {
     std::unique_ptr<FeatureManagerImpl> manager = build();
     g_featureManager = manager.release();
+    AdvanceAnswerGeneration();  // handles forget the old manager's answers
     return kStatusSuccess;
   } catch (const boost::property_tree::xml_parser_error&) {
     return kStatusDocumentError;

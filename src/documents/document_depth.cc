@@ -1,66 +1,257 @@
+// The nesting scan mirrors the library's XML reader: Boost PropertyTree's
+// read_xml (1.74, built on its copy of rapidxml) with the flags the reader
+// uses (entity expansion, whitespace trimming and condensing, no comment,
+// declaration, doctype or processing-instruction nodes). Why it is exact:
+// - every step below is one of the reader's, with its character classes, its
+//   terminators and its first-match searches; the reader's text ends at its
+//   first NUL, and the scan stops wherever the reader throws;
+// - the reader rewrites its buffer in place (expanded references, string
+//   terminators), but only behind its cursor, so what it reads next is always
+//   the original text, which is what the scan reads;
+// so the scan enters an element exactly where the reader calls
+// parse_element, and its depth counter is the reader's recursion depth. It
+// keeps that depth in a counter and recurses nowhere. The document fuzz
+// harness checks it against the reader on every input. Written by hand: no
+// parser exposes this reader's exact grammar without recursing.
 #include "documents/document_depth.h"
+
+#include <algorithm>
+#include <climits>
 
 namespace qv::detail {
 
 namespace {
 
-// The offset just past `terminator` at or after `from`, or the text's end.
-std::size_t SkipPast(std::string_view text, std::size_t from,
-                     std::string_view terminator) {
-  const std::size_t at = text.find(terminator, from);
-  return at == std::string_view::npos ? text.size() : at + terminator.size();
+bool IsWhitespace(char c) {
+  return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
 
-// The offset just past the '>' that ends the tag starting at `from`, with
-// quoted values skipped; sets `self_closing` when the tag ends in "/>".
-std::size_t SkipTag(std::string_view text, std::size_t from,
-                    bool& self_closing) {
-  char quote = '\0';
-  for (std::size_t i = from; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quote != '\0') {
-      if (c == quote) quote = '\0';
-    } else if (c == '"' || c == '\'') {
-      quote = c;
-    } else if (c == '>') {
-      self_closing = i > from && text[i - 1] == '/';
-      return i + 1;
+// Element names: anything but white space, '/', '>', '?' and NUL. Bytes
+// above 0x7F are name characters.
+bool IsNameChar(char c) {
+  return c != '\0' && !IsWhitespace(c) && c != '/' && c != '>' && c != '?';
+}
+
+// Attribute names: anything but white space, '/', '<', '>', '=', '?', '!'
+// and NUL.
+bool IsAttributeNameChar(char c) {
+  return IsNameChar(c) && c != '<' && c != '=' && c != '!';
+}
+
+// The reader's digit table: 0-9, a-f and A-F, also for decimal references.
+int DigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+class NestingScanner {
+ public:
+  NestingScanner(std::string_view text, int limit)
+      : text_(text.substr(0, text.find('\0'))), limit_(limit) {}
+
+  struct Result {
+    bool parses = false;
+    int deepest = 0;
+    bool tooDeep = false;
+    std::size_t tooDeepAt = 0;
+  };
+
+  // The document: white space and nodes, up to the end of the text.
+  Result Run() {
+    if (text_.substr(0, 3) == "\xEF\xBB\xBF") at_ = 3;
+    for (;;) {
+      if (depth_ == 0) {
+        SkipWhitespace();
+        if (at_ >= text_.size()) return Finish(true);
+        if (text_[at_] != '<') return Finish(false);
+        ++at_;
+        if (!Node()) return Finish(false);
+      } else if (!Content()) {
+        return Finish(false);
+      }
+      if (result_.tooDeep) return Finish(false);
     }
   }
-  self_closing = false;
-  return text.size();
-}
+
+ private:
+  char At(std::size_t i) const { return i < text_.size() ? text_[i] : '\0'; }
+
+  bool Matches(std::size_t from, std::string_view word) const {
+    return text_.compare(std::min(from, text_.size()), word.size(), word) == 0;
+  }
+
+  void SkipWhitespace() {
+    while (IsWhitespace(At(at_))) ++at_;
+  }
+
+  template <typename Predicate>
+  void SkipWhile(Predicate predicate) {
+    while (predicate(At(at_))) ++at_;
+  }
+
+  // Past the first `terminator` from the cursor; false at the text's end.
+  bool SkipPast(std::string_view terminator) {
+    const std::size_t found = text_.find(terminator, at_);
+    if (found == std::string_view::npos) return false;
+    at_ = found + terminator.size();
+    return true;
+  }
+
+  Result Finish(bool parses) {
+    result_.parses = parses && !result_.tooDeep;
+    return result_;
+  }
+
+  // One step inside an open element: white space, then a closing tag, a
+  // child node or text.
+  bool Content() {
+    SkipWhitespace();
+    const char c = At(at_);
+    if (c == '\0') return false;
+    if (c != '<') return Characters('<');
+    if (At(at_ + 1) == '/') {
+      // Any closing tag closes the open element; its name is not compared.
+      at_ += 2;
+      SkipWhile(IsNameChar);
+      SkipWhitespace();
+      if (At(at_) != '>') return false;
+      ++at_;
+      --depth_;
+      return true;
+    }
+    ++at_;
+    return Node();
+  }
+
+  // After a '<' that opens no closing tag.
+  bool Node() {
+    const char c = At(at_);
+    if (c == '?') {
+      // A declaration or processing instruction, up to the first "?>".
+      ++at_;
+      return SkipPast("?>");
+    }
+    if (c != '!') return Element(at_ - 1);
+    if (Matches(at_ + 1, "--")) {
+      at_ += 3;
+      return SkipPast("-->");
+    }
+    if (Matches(at_ + 1, "[CDATA[")) {
+      at_ += 8;
+      return SkipPast("]]>");
+    }
+    if (Matches(at_ + 1, "DOCTYPE") && IsWhitespace(At(at_ + 8))) {
+      at_ += 9;
+      return Doctype();
+    }
+    // Any other "<!" up to the first '>', brackets or not.
+    ++at_;
+    return SkipPast(">");
+  }
+
+  // A DOCTYPE body: up to a '>' outside brackets, counting nested brackets
+  // and nothing else (quotes are not special).
+  bool Doctype() {
+    while (At(at_) != '>') {
+      if (At(at_) == '\0') return false;
+      if (At(at_++) != '[') continue;
+      for (long brackets = 1; brackets > 0; ++at_) {
+        const char c = At(at_);
+        if (c == '\0') return false;
+        if (c == '[') ++brackets;
+        if (c == ']') --brackets;
+      }
+    }
+    ++at_;
+    return true;
+  }
+
+  // A start tag; `start` is the offset of its '<'. The reader recurses as it
+  // enters the element, before reading the name.
+  bool Element(std::size_t start) {
+    result_.deepest = std::max(result_.deepest, depth_ + 1);
+    if (depth_ + 1 > limit_) {
+      result_.tooDeep = true;
+      result_.tooDeepAt = start;
+      return true;
+    }
+    const std::size_t name = at_;
+    SkipWhile(IsNameChar);
+    if (at_ == name) return false;
+    SkipWhitespace();
+    if (!Attributes()) return false;
+    if (At(at_) == '>') {
+      ++at_;
+      ++depth_;
+      return true;
+    }
+    if (At(at_) != '/' || At(at_ + 1) != '>') return false;
+    at_ += 2;
+    return true;
+  }
+
+  // name = 'value' or name = "value", any number, white space between.
+  bool Attributes() {
+    while (IsAttributeNameChar(At(at_))) {
+      SkipWhile(IsAttributeNameChar);
+      SkipWhitespace();
+      if (At(at_) != '=') return false;
+      ++at_;
+      SkipWhitespace();
+      const char quote = At(at_);
+      if (quote != '\'' && quote != '"') return false;
+      ++at_;
+      if (!Characters(quote) || At(at_) != quote) return false;
+      ++at_;
+      SkipWhitespace();
+    }
+    return true;
+  }
+
+  // Text or an attribute value, up to `stop` or the end. Named references
+  // hold no stop character and never fail; a numeric one ("&#" or "&#x",
+  // digits read from the hexadecimal table either way) must name a code
+  // point below 0x110000 in the reader's unsigned long arithmetic and end in
+  // ';'.
+  bool Characters(char stop) {
+    for (char c = At(at_); c != stop && c != '\0'; c = At(at_)) {
+      if (c != '&' || At(at_ + 1) != '#') {
+        ++at_;
+        continue;
+      }
+      const bool hex = At(at_ + 2) == 'x';
+      at_ += hex ? 3 : 2;
+      unsigned long code = 0;
+      for (int digit = DigitValue(At(at_)); digit >= 0;
+           digit = DigitValue(At(++at_))) {
+        code = code * (hex ? 16 : 10) + static_cast<unsigned long>(digit);
+      }
+      if (code >= 0x110000 || At(at_) != ';') return false;
+      ++at_;
+    }
+    return true;
+  }
+
+  std::string_view text_;
+  int limit_;
+  std::size_t at_ = 0;
+  int depth_ = 0;
+  Result result_;
+};
 
 }  // namespace
 
 DepthViolation FindDepthViolation(std::string_view text, int limit) {
-  int depth = 0;
-  std::size_t i = 0;
-  while ((i = text.find('<', i)) != std::string_view::npos) {
-    const std::string_view rest = text.substr(i);
-    if (rest.substr(0, 4) == "<!--") {
-      i = SkipPast(text, i + 4, "-->");
-    } else if (rest.substr(0, 9) == "<![CDATA[") {
-      i = SkipPast(text, i + 9, "]]>");
-    } else if (rest.substr(0, 2) == "<?") {
-      i = SkipPast(text, i + 2, "?>");
-    } else if (rest.substr(0, 2) == "<!") {
-      // A declaration; an internal subset in brackets may hold '>'.
-      const std::size_t bracket = text.find('[', i);
-      const std::size_t close = text.find('>', i);
-      i = (bracket < close) ? SkipPast(text, SkipPast(text, bracket, "]"), ">")
-                            : SkipPast(text, i, ">");
-    } else if (rest.substr(0, 2) == "</") {
-      if (depth > 0) --depth;
-      i = SkipPast(text, i + 2, ">");
-    } else {
-      bool self_closing = false;
-      const std::size_t start = i;
-      i = SkipTag(text, i + 1, self_closing);
-      if (!self_closing && ++depth > limit) return {true, start};
-    }
-  }
-  return {};
+  const auto result = NestingScanner(text, limit).Run();
+  if (!result.tooDeep) return {};
+  return {true, result.tooDeepAt};
+}
+
+ReaderNesting MeasureNesting(std::string_view text) {
+  const auto result = NestingScanner(text, INT_MAX).Run();
+  return {result.parses, result.deepest};
 }
 
 }  // namespace qv::detail

@@ -14,11 +14,23 @@ struct DepthViolation {
   std::size_t offset = 0;  // of the start tag that went too deep
 };
 
-// Finds the first start tag at which `text` nests more than `limit` elements
-// deep. Comments, CDATA sections, processing instructions and declarations
-// are skipped; quoted attribute values may hold any character. Closing tags
-// need not match: the scan only counts.
+// Finds the first start tag at which the library's XML reader, reading
+// `text`, would enter an element more than `limit` elements deep (a top-level
+// element is one deep; an empty-element tag counts like any other). The scan
+// reads the text by the reader's own rules and stops where the reader would
+// stop with an error, so nothing it passes makes the reader recurse deeper
+// than `limit`, and nothing it refuses would have parsed within `limit`.
 DepthViolation FindDepthViolation(std::string_view text, int limit);
+
+// What the reader makes of a whole text, as far as nesting goes: whether it
+// parses without error, and the deepest element it enters before its end or
+// its error. For tests and the fuzz harness, which compare it with the
+// reader's tree.
+struct ReaderNesting {
+  bool parses = false;
+  int depth = 0;
+};
+ReaderNesting MeasureNesting(std::string_view text);
 
 }  // namespace qv::detail
 

@@ -1,29 +1,147 @@
 #include "documents/document_depth.h"
 
+#include <optional>
+#include <sstream>
 #include <string>
 
+#include <boost/property_tree/ptree.hpp>
+#include <boost/property_tree/xml_parser.hpp>
 #include <gtest/gtest.h>
 
 namespace qv::detail {
 namespace {
 
-TEST(DocumentDepthTest, CountsOnlyOpenElements) {
+namespace xml = boost::property_tree::xml_parser;
+
+// The element depth of a tree the reader built: attributes, text and
+// comments are children of their element but no elements.
+int ElementDepth(const boost::property_tree::ptree& tree) {
+  int deepest = 0;
+  for (const auto& child : tree) {
+    if (child.first == "<xmlattr>" || child.first == "<xmltext>" ||
+        child.first == "<xmlcomment>") {
+      continue;
+    }
+    deepest = std::max(deepest, 1 + ElementDepth(child.second));
+  }
+  return deepest;
+}
+
+// What the reader, with the library's flags, makes of `text`: the element
+// depth of its tree, or nothing when it refuses the text.
+std::optional<int> ReaderDepth(const std::string& text) {
+  std::istringstream stream(text);
+  boost::property_tree::ptree tree;
+  try {
+    xml::read_xml(stream, tree,
+                  xml::no_concat_text | xml::no_comments | xml::trim_whitespace);
+  } catch (const xml::xml_parser_error&) {
+    return std::nullopt;
+  }
+  return ElementDepth(tree);
+}
+
+// Texts where a scan that does not follow the reader's rules miscounts: each
+// is measured by the scan and parsed by the reader, and the two must agree.
+const char* const kReaderCases[] = {
+    "<a><b><c/></b></a>",
+    "<a></a><b></b><c></c>",
+    "<a><b></x><c></c></a>",  // closing tags need not match
+    "<a><!-- <b><c><d> --></a>",
+    "<a><!-- x -- y --></a>",
+    "<a><!--></a>--></a>",
+    "<a><![CDATA[<b><c><d>]]></a>",
+    "<a><![CDATA[]></a>]]></a>",
+    "<?xml version=\"1.0\"?><a/>",
+    "<?xml?><a/>",
+    "<?><a><b/></a>?><a/>",
+    "<!DOCTYPE a [<!ENTITY e \"<b><c>\">]><a></a>",
+    "<!DOCTYPE a [ [ ] <b> ]><a/>",
+    "<!DOCTYPE a \"[\" <b> ]> <a/>",
+    "<!DOCTYPEa [<b>]><a/>",
+    "<!DOCTYPE a",
+    "<!DOCTYPE a [ <b> ]",
+    "<!DOCTYPE a [ [ ]",
+    "<a x=\"<b>\" y='>'><c/></a>",
+    "<a x='\"' y=\"'\"><c/></a>",
+    // An unknown "<!" declaration ends at its first '>', brackets or not.
+    "<Features><!x[><a><b></b></a>]></Features>",
+    "<![><a><b/></a>",
+    "<!ELEMENT a [ <b> ] ><a/>",
+    // Quotes in an element name are name characters.
+    "<x'><a><b/></a>'></x'>",
+    "<x\"><a/>\"></x\">",
+    "<a<b><c/></a<b>",
+    "<a/ >",
+    "<a / >",
+    "<a x=\"1\"y=\"2\"/>",
+    "<a x = '1' />",
+    "<a x=1/>",
+    "<a !x='1'/>",
+    "<a><b>",
+    "<a></a> trailing",
+    "  \r\n\t<a/>  ",
+    "\xEF\xBB\xBF<a><b/></a>",
+    "\xEF\xBB<a/>",
+    "<a>&#65;&#x42;&amp;&lt;b&gt;</a>",
+    "<a>&#1114111;</a>",
+    "<a>&#1114112;</a>",
+    "<a>&#x;</a>",
+    "<a>&#X41;</a>",
+    "<a>&#12a;</a>",
+    "<a>&#xFf;&#xfF;&#x1G;</a>",
+    "<a>&#xF;&#xf;&#9;&#x9;</a>",
+    "<a x='&#x110000;'/>",
+    "<a x='&#18446744073709551617;'/>",  // wraps around to 1
+    "<a>&#65</a>",
+    "<a>& <b/></a>",
+    "<a></ a>",
+    "<a></a b>",
+    "<a></a\t>",
+    "</a>",
+    "<>",
+    "< a/>",
+    "<\xC3\xA9><b/></\xC3\xA9>",
+    "",
+    "   ",
+};
+
+TEST(DocumentDepthTest, AgreesWithTheReader) {
+  for (const char* text : kReaderCases) {
+    const ReaderNesting scanned = MeasureNesting(text);
+    const std::optional<int> read = ReaderDepth(text);
+    EXPECT_EQ(scanned.parses, read.has_value()) << text;
+    if (read) {
+      EXPECT_EQ(scanned.depth, *read) << text;
+    }
+  }
+}
+
+TEST(DocumentDepthTest, TheReaderStopsAtNul) {
+  const std::string text("<a/>\0<b><c><d>", 14);
+  EXPECT_EQ(ReaderDepth(text), 1);
+  EXPECT_TRUE(MeasureNesting(text).parses);
+  EXPECT_FALSE(FindDepthViolation(text, 1).found);
+  EXPECT_FALSE(MeasureNesting(std::string("<a>\0</a>", 8)).parses);
+}
+
+TEST(DocumentDepthTest, CountsEveryElementTheReaderEnters) {
   struct Case {
     const char* text;
     int limit;
     bool violation;
   };
   const Case cases[] = {
-      {"<a><b><c/></b></a>", 2, false},
-      {"<a><b><c></c></b></a>", 2, true},
-      {"<a></a><b></b><c></c>", 1, false},
-      {"<a><b></x><c></c></a>", 2, false},  // closing tags need not match
-      {"<a><!-- <b><c><d> --></a>", 1, false},
-      {"<a><![CDATA[<b><c><d>]]></a>", 1, false},
-      {"<?xml version=\"1.0\"?><a/>", 0, false},
-      {"<!DOCTYPE a [<!ENTITY e \"<b><c>\">]><a></a>", 1, false},
-      {"<a x=\"<b>\" y='>'><c/></a>", 1, false},
-      {"<a><b>", 1, true},  // unterminated documents still count
+      {"<a><b><c/></b></a>", 2, true},  // an empty element is one level
+      {"<a><b><c/></b></a>", 3, false},
+      {"<a><b></b><c></c></a>", 2, false},
+      {"<a><b>", 1, true},  // unclosed elements count as they open
+      {"<a><!x[><b><c></c></b>]></a>", 2, true},
+      {"<x'><b><c/></b>'></x'>", 2, true},
+      {"<a x='>' y=\"<b>\"/>", 0, true},
+      // The reader stops at its first error, so nothing after it counts.
+      {"<a x=1><b><c><d>", 1, false},
+      {"<a><!-- unterminated <b><c>", 1, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FindDepthViolation(c.text, c.limit).found, c.violation) << c.text;
@@ -31,15 +149,35 @@ TEST(DocumentDepthTest, CountsOnlyOpenElements) {
 }
 
 TEST(DocumentDepthTest, ReportsTheOffendingTag) {
-  const DepthViolation violation = FindDepthViolation("<a>\n <b>\n  <c>", 2);
+  const DepthViolation violation = FindDepthViolation("<a>\n <b>\n  <c/>", 2);
   ASSERT_TRUE(violation.found);
   EXPECT_EQ(violation.offset, 11u);
+}
+
+// The reported bypasses, a hundred thousand levels each.
+TEST(DocumentDepthTest, DeepTextsBehindMarkupAreFound) {
+  const int levels = 100000;
+  std::string open;
+  std::string close;
+  for (int i = 0; i < levels; ++i) {
+    open += "<a>";
+    close += "</a>";
+  }
+  for (const std::string& text :
+       {"<Features><!x[>" + open + "]>" + close + "</Features>",
+        "<Features><![>" + open + "]>" + close + "</Features>",
+        "<Features><x'>" + open + "'>" + close + "</x'></Features>"}) {
+    EXPECT_TRUE(FindDepthViolation(text, 256).found) << text.substr(0, 20);
+  }
+  // '<' is a name character: this is one element.
+  EXPECT_EQ(MeasureNesting(std::string(levels, '<') + "a/>").depth, 1);
 }
 
 TEST(DocumentDepthTest, MillionLevelsAreScannedFlat) {
   std::string text;
   for (int i = 0; i < 1000000; ++i) text += "<a>";
   EXPECT_TRUE(FindDepthViolation(text, 256).found);
+  EXPECT_EQ(MeasureNesting(text).depth, 1000000);
 }
 
 }  // namespace

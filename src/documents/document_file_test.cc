@@ -43,11 +43,11 @@ std::string WithCrLf(const std::string& text) {
 class DocumentFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("qvfm_files_" +
-               std::string(::testing::UnitTest::GetInstance()
-                               ->current_test_info()
-                               ->name()));
+    folder_ =
+        fs::temp_directory_path() /
+        ("qvfm_files_" +
+         std::string(
+             ::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }
@@ -108,9 +108,8 @@ TEST_F(DocumentFiles, NonAsciiNamesOpen) {
 }
 
 TEST_F(DocumentFiles, NonAsciiFolderOpens) {
-  fs::create_directories(folder_ / DocumentPath("\xC3\xBC" "ber"));
-  EXPECT_EQ(ReadFrom(Write("\xC3\xBC" "ber/features.xml", kDocument)),
-            kExpected);
+  fs::create_directories(folder_ / DocumentPath("\303\274ber"));
+  EXPECT_EQ(ReadFrom(Write("\303\274ber/features.xml", kDocument)), kExpected);
 }
 
 TEST_F(DocumentFiles, CrLfDocumentReadsLikeLf) {
@@ -122,11 +121,11 @@ TEST_F(DocumentFiles, CrLfDocumentReadsLikeLf) {
 
 // A byte that a text-mode read on Windows would take for the end of file.
 TEST_F(DocumentFiles, CtrlZInsideTheDocumentIsNoEnd) {
-  const std::string path = Write(
-      "ctrl_z.xml",
-      "<Features><!-- \x1A -->"
-      "<Feature name=\"Late\" enabled=\"1\" configurableInRelease=\"1\"/>"
-      "</Features>");
+  const std::string path =
+      Write("ctrl_z.xml",
+            "<Features><!-- \x1A -->"
+            "<Feature name=\"Late\" enabled=\"1\" configurableInRelease=\"1\"/>"
+            "</Features>");
   EXPECT_EQ(ReadFrom(path), "A=0 A/B=0 C=0 Late=3 ");
 }
 
@@ -141,9 +140,9 @@ TEST_F(DocumentFiles, MissingFileAndFolderAreDocumentErrors) {
 TEST_F(DocumentFiles, DevicesAreDocumentErrors) {
 #if defined(_WIN32)
   // Windows finds these names in every folder; "aux.xml" is AUX too.
-  for (const std::string& device : {std::string("NUL"), std::string("nul"),
-                                   std::string("\\\\.\\NUL"), InFolder("NUL"),
-                                   InFolder("aux.xml")}) {
+  for (const std::string& device :
+       {std::string("NUL"), std::string("nul"), std::string("\\\\.\\NUL"),
+        InFolder("NUL"), InFolder("aux.xml")}) {
 #else
   for (const std::string device : {"/dev/null", "/dev/zero"}) {
 #endif

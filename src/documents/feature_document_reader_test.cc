@@ -109,7 +109,7 @@ TEST(FeatureDocumentReaderTest, MalformedDocumentsNameTheLine) {
 TEST(FeatureDocumentReaderTest, NestingIsBoundedBeforeParsing) {
   EXPECT_EQ(ReadError(Nested(kMaxDocumentDepth)), "");
   EXPECT_EQ(ReadError(Nested(kMaxDocumentDepth + 1)),
-            "elements nested more than 256 levels deep at line 1");
+            "elements nested more than 64 levels deep at line 1");
   const ScopedManager deep(Nested(1000000));
   EXPECT_EQ(deep.status(), kStatusDocumentError);
   EXPECT_FALSE(IsFeatureManagerInitialized());

@@ -130,6 +130,7 @@ TEST(FeatureDocumentWalkTest, IgnoredElements) {
       <Features><Feature name="Lost" enabled="1"/></Features>
     </Feature>
     <Feature name="" enabled="1"/>
+    <Feature><Features><Feature name="Bare" enabled="1"/></Features></Feature>
     <Feature name="P" enabled="1">
       <Feature name="Direct" enabled="1"/>
       <Features><Feature name="First" enabled="1"/></Features>
@@ -175,6 +176,7 @@ TEST(FeatureDocumentWalkTest, PropertiesInWalkOrder) {
       <Properties>
         <Property name="a" value="1"/>
         <Property value="nameless"/>
+        <Property/>
         <Property name="b"/>
         <Other name="c" value="3"/>
       </Properties>

@@ -30,7 +30,8 @@ bool IsPlatformListAccepted(std::string_view list, std::string_view platform) {
   bool accepted = false;
   ForEachToken(list, vocabulary::kPlatformListSeparators,
                [&](std::string_view token) {
-                 if (!accepted) accepted = MatchesPlatformToken(token, platform);
+                 if (!accepted)
+                   accepted = MatchesPlatformToken(token, platform);
                });
   return accepted;
 }

@@ -43,6 +43,7 @@ TEST(ConcurrencyTest, AnswersNeverChangeOnceGiven) {
   std::atomic<bool> stop{false};
   std::atomic<int> changes{0};
   std::vector<std::thread> readers;
+  readers.reserve(kReaders);
   for (int r = 0; r < kReaders; ++r) {
     readers.emplace_back([&, r] {
       std::map<std::string, bool> seen;

@@ -56,6 +56,7 @@ FeatureManagerImpl::FeatureManagerImpl(FeatureDocument runtime,
     merged.insert(merged.end(), std::make_move_iterator(list.begin()),
                   std::make_move_iterator(list.end()));
   }
+  BuildAnswerTable();
 }
 
 FeatureManagerImpl::FeatureManagerImpl(FeatureDocument runtime,

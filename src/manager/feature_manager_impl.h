@@ -6,6 +6,7 @@
 #include <functional>
 #include <istream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -15,16 +16,16 @@
 #include <vector>
 
 #include "documents/feature_document.h"
+#include "manager/answer_table.h"
+#include "manager/attribute_table.h"
+#include "manager/feature_answer.h"
+#include "manager/feature_maps.h"
 #include "manager/feature_path.h"
+#include "manager/recorded_answers.h"
 #include "manager/resolution_observer.h"
 #include "qv/feature_manager.h"
 
 namespace qv {
-
-// The override maps have the types the host pushes, so that a push can take
-// the host's map over whole.
-using FeatureOverrideMap = std::map<std::string, bool>;
-using AttributeOverrideMap = std::map<std::string, std::string>;
 
 class FeatureManagerImpl final : public IFeatureManager {
  public:
@@ -76,6 +77,20 @@ class FeatureManagerImpl final : public IFeatureManager {
     return m_localReadComplete.load(std::memory_order_acquire);
   }
 
+  // The answers of IsFeatureEnabled(), GetFeatureStage() and
+  // GetFeatureProperties() for `name`, recording it as each of them does:
+  // one probe of the frozen answer table, the locked path for the first
+  // query of a name while tracking is on, the map searches when no table
+  // could be built.
+  detail::FeatureAnswer AnswerFeature(std::string_view name);
+  // The frozen answer table queries use, or null; for tools and tests.
+  const detail::FeatureAnswerTable* AnswerTable() const {
+    return m_answerTables.Current();
+  }
+  bool HasAttributeTable() const {
+    return m_attributeTable.load(std::memory_order_acquire) != nullptr;
+  }
+
   // IsFeatureEnabled() reporting each step to `observer` (see
   // NoResolutionObserver). Records the name exactly as IsFeatureEnabled().
   template <class Observer>
@@ -107,9 +122,8 @@ class FeatureManagerImpl final : public IFeatureManager {
   bool IsTrackingFeatureQueries() const {
     return m_trackFeatureQueries.load(std::memory_order_acquire);
   }
-  bool IsTrackingAttributeQueries() {
-    const std::lock_guard<std::mutex> lock(m_attributeLock);
-    return m_trackAttributeQueries;
+  bool IsTrackingAttributeQueries() const {
+    return m_trackAttributeQueries.load(std::memory_order_acquire);
   }
   const std::unordered_set<std::string>& OverrideExceptions() const {
     return m_overrideExceptions;
@@ -125,6 +139,27 @@ class FeatureManagerImpl final : public IFeatureManager {
   // `recorded` tells whether tracking was on.
   std::optional<bool> RecordAndFindOverride(const std::string& name,
                                             bool& recorded);
+
+  // Frozen answers (feature_answers.cc). The map path: ResolveFeature() and
+  // the stage and property rules, for a manager without a table.
+  detail::FeatureAnswer AnswerByMaps(const std::string& name);
+  // The first query of a name the table cannot answer yet: records it and
+  // searches the override as one critical section, and keeps the verdict
+  // for the lock-free queries that follow.
+  detail::FeatureAnswer RecordAndAnswer(std::string_view name,
+                                        std::uint32_t hash,
+                                        const detail::AnswerEntry* entry);
+  detail::AnswerSources AnswerSourcesOf() const;
+  // At construction; throws std::bad_alloc like the rest of it.
+  void BuildAnswerTable();
+  // Each leaves the queries on the map path when memory runs out.
+  void FreezeAnswerTable() noexcept;
+  void PatchAnswerTable(const std::string& name, bool enabled) noexcept;
+  void FreezeAttributeTable() noexcept;
+  // The entry of the frozen attribute table for `name`; `frozen` tells
+  // whether there is a table (without one the lookups take the lock).
+  const detail::AttributeEntry* FindFrozenAttribute(const std::string& name,
+                                                    bool& frozen) const;
 
   template <class Observer>
   bool LookupRuntimeFeature(const std::string& name, bool& answer,
@@ -153,7 +188,8 @@ class FeatureManagerImpl final : public IFeatureManager {
   // Push bodies; they may throw, the public wrappers turn that into status.
   void ApplyFeatureOverrides(FeatureOverrideMap& overrides,
                              QVFMZephraSyncState state);
-  void ApplyAttributeOverrides(AttributeOverrideMap& overrides,
+  // Returns whether this push ended attribute tracking.
+  bool ApplyAttributeOverrides(AttributeOverrideMap& overrides,
                                QVFMZephraSyncState state);
 
   // Members in their declared order; see the lock notes beside them.
@@ -169,7 +205,8 @@ class FeatureManagerImpl final : public IFeatureManager {
   // Cleared once, with release ordering, while m_featureLock is held; read
   // by queries with acquire ordering and without the lock.
   std::atomic<bool> m_trackFeatureQueries{true};
-  bool m_trackAttributeQueries = true;  // GUARDED_BY(m_attributeLock)
+  // Cleared once, with release ordering, while m_attributeLock is held.
+  std::atomic<bool> m_trackAttributeQueries{true};
   // Set once, with release ordering, while m_featureLock is held.
   std::atomic<bool> m_localReadComplete{false};
   std::unordered_set<std::string>
@@ -179,6 +216,16 @@ class FeatureManagerImpl final : public IFeatureManager {
       m_queriedAttributes;  // GUARDED_BY(m_attributeLock)
   alignas(64) std::mutex m_attributeLock;
   const std::unordered_set<std::string> m_overrideExceptions;
+  // The frozen answers: built at construction, frozen by the push that ends
+  // feature tracking, patched by SetFeatureEnabled(). Every table published
+  // stays alive until destruction.
+  detail::FrozenTables m_answerTables;
+  // Verdicts of recorded names no table entry holds; added under
+  // m_featureLock, read without it.
+  detail::RecordedAnswers m_recordedAnswers;
+  // Published once by the push that ends attribute tracking.
+  std::atomic<const detail::AttributeTable*> m_attributeTable{nullptr};
+  std::unique_ptr<detail::AttributeTable> m_attributeTableStorage;
 };
 
 // ---------------------------------------------------------------------------

@@ -23,70 +23,49 @@ void ForEachPathComponent(std::string_view name, Fn&& fn) {
   }
 }
 
-// Joins the components of an odd name (one with a leading or doubled "/")
-// without a heap allocation for names of up to kInlineSize characters.
+// The components of a name joined by single "/"s: the plain form of an odd
+// name (one with a leading or doubled "/"), without a heap allocation for
+// names of up to kInlineSize characters.
 class AncestorBuffer {
  public:
   static constexpr std::size_t kInlineSize = 256;
 
-  void Assign(std::string_view text);
-  void Append(char separator, std::string_view component);
+  explicit AncestorBuffer(std::string_view name);
   std::string_view View() const;
 
  private:
+  void Append(std::string_view text);
+
   char inline_[kInlineSize];  // not zeroed: only [0, size_) is read
   std::size_t size_ = 0;
   std::string heap_;  // used once the name outgrows inline_
-  bool on_heap_ = false;
+  bool onHeap_ = false;
 };
 
 // Calls fn(std::string_view ancestor) for each ancestor path of `name`,
 // top-level first: for k from 1 to n - 1, the first k of its n components
 // ("/"-separated tokens) joined by "/". Stops early when fn returns false.
-// For a plain name the ancestors are prefixes of the name itself; only a name
-// with a leading or doubled "/" has them joined into a buffer.
 template <class Fn>
 void ForEachAncestorPath(std::string_view name, Fn&& fn) {
-  AncestorBuffer joined;
-  bool plain = true;  // the components so far are a prefix of name
-  bool have_previous = false;
-  std::string_view previous;  // the last component seen
-  std::size_t expected_start = 0;
-  bool keep_going = true;
-  ForEachPathComponent(name, [&](std::string_view component) {
-    if (!keep_going) return;
-    const std::size_t start =
-        static_cast<std::size_t>(component.data() - name.data());
-    if (have_previous) {
-      // `previous` is not the last component: the path up to it is an
-      // ancestor.
-      const std::string_view ancestor =
-          plain ? name.substr(
-                      0, static_cast<std::size_t>(
-                             previous.data() + previous.size() - name.data()))
-                : joined.View();
-      keep_going = fn(ancestor);
-      if (!keep_going) return;
-    }
-    if (plain && start != expected_start) {
-      plain = false;
-      if (have_previous) {
-        joined.Assign(name.substr(
-            0, static_cast<std::size_t>(previous.data() + previous.size() -
-                                        name.data())));
-      }
-    }
-    if (!plain) {
-      if (have_previous) {
-        joined.Append('/', component);
-      } else {
-        joined.Assign(component);
-      }
-    }
-    expected_start = start + component.size() + 1;
-    previous = component;
-    have_previous = true;
-  });
+  constexpr auto npos = std::string_view::npos;
+  // While the name is plain, its ancestors are its own prefixes before each
+  // "/" that a component follows.
+  std::size_t slash = name.find('/');
+  for (; slash != npos; slash = name.find('/', slash + 1)) {
+    const bool last = slash + 1 == name.size();  // a trailing "/"
+    if (last) return;
+    if (slash == 0 || name[slash + 1] == '/') break;  // odd from here on
+    if (!fn(name.substr(0, slash))) return;
+  }
+  if (slash == npos) return;
+  // An odd name: joined once into its plain form, whose prefixes up to
+  // `slash` are the name's own and were handed out already.
+  const AncestorBuffer joined(name);
+  const std::string_view plain = joined.View();
+  for (std::size_t at = plain.find('/', slash); at != npos;
+       at = plain.find('/', at + 1)) {
+    if (!fn(plain.substr(0, at))) return;
+  }
 }
 
 }  // namespace qv::detail

@@ -53,6 +53,8 @@ TEST(FeaturePathTest, AncestorsAreTheJoinedLeadingComponents) {
       {"A//B/C", {"A", "A/B"}},
       {"A/B//C//D", {"A", "A/B", "A/B/C"}},
       {"//A", {}},
+      {"A//", {}},
+      {"A/B/C/", {"A", "A/B"}},
   };
   for (const auto& [name, expected] : cases) {
     EXPECT_EQ(Ancestors(name), expected) << name;
@@ -96,6 +98,11 @@ TEST(FeaturePathTest, WalkStopsWhenAsked) {
   int calls = 0;
   ForEachAncestorPath("A/B/C/D", [&](std::string_view) { return ++calls < 2; });
   EXPECT_EQ(calls, 2);
+  for (const char* odd : {"A//B/C/D", "/A/B/C/D"}) {
+    calls = 0;
+    ForEachAncestorPath(odd, [&](std::string_view) { return ++calls < 2; });
+    EXPECT_EQ(calls, 2) << odd;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The feature queries and SetFeatureEnabled().
 #include <mutex>
 
+#include "manager/answer_generation.h"
 #include "manager/feature_manager_impl.h"
 
 namespace qv {
@@ -25,21 +26,28 @@ std::optional<bool> FeatureManagerImpl::RecordAndFindOverride(
   return it->second;
 }
 
-bool FeatureManagerImpl::IsFeatureEnabled(const std::string& name) {
-  detail::NoResolutionObserver observer;
-  return ResolveFeature(name, observer);
-}
+namespace {
 
-QVFeatureEnableStage::LifeCycleStage FeatureManagerImpl::GetFeatureStage(
+// The answer a resolution decided on, beside the stage it reports.
+struct DecisionObserver : detail::NoResolutionObserver {
+  void OnDecision(detail::FeatureSource /*source*/, bool answer) {
+    enabled = answer;
+  }
+  bool enabled = false;
+};
+
+}  // namespace
+
+detail::FeatureAnswer FeatureManagerImpl::AnswerByMaps(
     const std::string& name) {
-  detail::NoResolutionObserver observer;
-  return ResolveFeatureStage(name, observer);
-}
-
-void FeatureManagerImpl::GetFeatureProperties(
-    const std::string& name, std::vector<FeatureProperty>& out) {
-  detail::NoResolutionObserver observer;
-  ResolveFeatureProperties(name, out, observer);
+  DecisionObserver seen;
+  detail::FeatureAnswer answer;
+  answer.stage = ResolveFeatureStage(name, seen);
+  answer.enabled = seen.enabled;
+  if (!answer.enabled) return answer;
+  const auto it = m_featureProperties.find(name);
+  if (it != m_featureProperties.end()) answer.properties = &it->second;
+  return answer;
 }
 
 void FeatureManagerImpl::GetAllFeatureNames(std::set<std::string>& out) {
@@ -52,9 +60,28 @@ void FeatureManagerImpl::GetAllFeatureNames(std::set<std::string>& out) {
 
 void FeatureManagerImpl::SetFeatureEnabled(const std::string& name,
                                            bool enabled) {
+  // Handles drop their cached answers, also when a write below fails, and
+  // the answer table follows the runtime map (or is withdrawn).
+  struct Refresh {
+    FeatureManagerImpl& manager;
+    const std::string& name;
+    bool enabled;
+    bool written = false;
+    ~Refresh() {
+      if (written) {
+        manager.PatchAnswerTable(name, enabled);
+      } else {
+        manager.m_answerTables.Withdraw();
+      }
+      detail::AdvanceAnswerGeneration();
+    }
+  } refresh{*this, name, enabled};
   const QVFeatureEnableStage stage(enabled);
   m_runtimeFeatures.insert_or_assign(name, stage);
-  if (!enabled) return;
+  if (!enabled) {
+    refresh.written = true;
+    return;
+  }
   // Enabling lifts every block an ancestor would put on the name.
   detail::ForEachAncestorPath(name, [this](std::string_view ancestor) {
     const auto it = m_runtimeFeatures.find(ancestor);
@@ -66,6 +93,7 @@ void FeatureManagerImpl::SetFeatureEnabled(const std::string& name,
     }
     return true;
   });
+  refresh.written = true;
 }
 
 }  // namespace qv

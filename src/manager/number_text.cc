@@ -16,6 +16,8 @@ class ErrnoGuard {
   ~ErrnoGuard() { errno = saved_; }
   ErrnoGuard(const ErrnoGuard&) = delete;
   ErrnoGuard& operator=(const ErrnoGuard&) = delete;
+  // errno as the guard left it, so asked of the guard.
+  // NOLINTNEXTLINE(readability-convert-member-functions-to-static)
   bool RangeError() const { return errno == ERANGE; }
 
  private:

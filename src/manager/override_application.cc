@@ -79,6 +79,7 @@ std::string LateOverrideText(const std::unordered_set<std::string>& queried,
 void FeatureManagerImpl::ApplyFeatureOverrides(FeatureOverrideMap& overrides,
                                                QVFMZephraSyncState state) {
   std::string lateOverride;
+  bool ended = false;
   {
     const std::lock_guard<std::mutex> lock(m_featureLock);
     if (!m_trackFeatureQueries.load(std::memory_order_relaxed)) return;
@@ -101,16 +102,20 @@ void FeatureManagerImpl::ApplyFeatureOverrides(FeatureOverrideMap& overrides,
       // After the last change of m_overrideFeatures: a query that sees the
       // flag clear sees the final map.
       m_trackFeatureQueries.store(false, std::memory_order_release);
+      ended = true;
     }
   }
+  // The override map is final now: fold it into the answer table. Only the
+  // push that ended tracking gets here.
+  if (ended) FreezeAnswerTable();
   // Raised only once every change is in force and the lock is released.
   if (!lateOverride.empty()) throw std::logic_error(lateOverride);
 }
 
-void FeatureManagerImpl::ApplyAttributeOverrides(
+bool FeatureManagerImpl::ApplyAttributeOverrides(
     AttributeOverrideMap& overrides, QVFMZephraSyncState state) {
   const std::lock_guard<std::mutex> lock(m_attributeLock);
-  if (!m_trackAttributeQueries) return;
+  if (!m_trackAttributeQueries.load(std::memory_order_relaxed)) return false;
   if (m_queriedAttributes.empty()) {
     // Nothing handed out yet: the push replaces every attribute override.
     m_overrideAttributes.swap(overrides);
@@ -121,10 +126,11 @@ void FeatureManagerImpl::ApplyAttributeOverrides(
                             m_queriedAttributes);
   }
   // With names recorded, LocalRead and the stopped states apply nothing.
-  if (state != LocalRead) {
-    m_queriedAttributes.clear();
-    m_trackAttributeQueries = false;
-  }
+  if (state == LocalRead) return false;
+  m_queriedAttributes.clear();
+  // After the last change of m_overrideAttributes.
+  m_trackAttributeQueries.store(false, std::memory_order_release);
+  return true;
 }
 
 int FeatureManagerImpl::SetOverrideFeatures(FeatureOverrideMap&& overrides,
@@ -140,7 +146,8 @@ int FeatureManagerImpl::SetOverrideFeatures(FeatureOverrideMap&& overrides,
 int FeatureManagerImpl::SetOverrideAttributes(AttributeOverrideMap&& overrides,
                                               QVFMZephraSyncState state) {
   try {
-    ApplyAttributeOverrides(overrides, state);
+    // The push that ended tracking freezes the then final map.
+    if (ApplyAttributeOverrides(overrides, state)) FreezeAttributeTable();
     return kStatusSuccess;
   } catch (...) {
     return kStatusFailure;

@@ -41,7 +41,11 @@ foreach(line IN LISTS lines)
 endforeach()
 foreach(required "qv::InitFeatureManager" "qv::IFeatureManager::~IFeatureManager"
                  "qv::QVFeatureEnableStage::getStage" "qv::qvfm::AssertFn"
-                 "vtable for qv::IFeatureManager")
+                 "vtable for qv::IFeatureManager"
+                 "qv::IsFeatureEnabled(std::basic_string_view<char"
+                 "qv::Feature::Feature(std::basic_string_view<char"
+                 "qv::Feature::IsEnabled() const"
+                 "qv::Feature::GetStage() const")
   string(FIND "${symbols}" "${required}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "public symbol missing: ${required}")

@@ -14,11 +14,11 @@
 #include <optional>
 #include <string>
 
-#include "support/allocation_hook.h"
 #include "cli/document_input.h"
 #include "cli/manager_setup.h"
 #include "cli/tool_error.h"
 #include "sanitizer_leak_check.h"
+#include "support/allocation_hook.h"
 #include "support/test_support.h"
 
 namespace qv::testing {

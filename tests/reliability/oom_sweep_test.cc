@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iostream>
 #include <map>
@@ -27,10 +28,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "support/allocation_hook.h"
 #include "manager/feature_manager_impl.h"
 #include "qv/feature_manager.h"
+#include "qv/feature_manager_c.h"
 #include "sanitizer_leak_check.h"
+#include "support/allocation_hook.h"
 #include "support/test_support.h"
 
 namespace qv::testing {
@@ -282,6 +284,70 @@ void PrepareAttributePush(bool afterQueries) {
   ASSERT_EQ(GetFeatureManager()->GetFeatureAttribute("Limit", ""), "7");
 }
 
+// Everything a host can observe of a manager after a push: the tracking
+// states, the local-read flag and the answers for the names the pushes use.
+struct Observed {
+  bool trackingFeatures = false;
+  bool trackingAttributes = false;
+  bool localReadComplete = false;
+  std::vector<int> answers;
+  std::vector<std::string> texts;
+
+  bool operator==(const Observed& other) const {
+    return trackingFeatures == other.trackingFeatures &&
+           trackingAttributes == other.trackingAttributes &&
+           localReadComplete == other.localReadComplete &&
+           answers == other.answers && texts == other.texts;
+  }
+};
+
+Observed Observe() {
+  Observed seen;
+  seen.trackingFeatures = Impl().IsTrackingFeatureQueries();
+  seen.trackingAttributes = Impl().IsTrackingAttributeQueries();
+  seen.localReadComplete = IsZephraLocalReadComplete();
+  IFeatureManager& manager = *GetFeatureManager();
+  for (const char* name :
+       {"Group/Leaf", "NewFeatureWithANameBeyondTheSmallBuffer", "Old",
+        "ReviewMode/MarkupTools", "AutoSaveInterval"}) {
+    seen.answers.push_back(manager.IsFeatureEnabled(name));
+    seen.answers.push_back(manager.GetFeatureStage(name));
+  }
+  for (const char* name :
+       {"Limit", "NewAttributeWithANameBeyondTheSmallBuffer", "Old"}) {
+    seen.texts.push_back(manager.GetFeatureAttribute(name, "-"));
+    seen.answers.push_back(manager.GetFeatureAttributeInt(name, -1));
+  }
+  return seen;
+}
+
+void PreparePush(const PushCase& push) {
+  EXPECT_EQ(InitFromText(kRuntimeDocument), kStatusSuccess);
+  if (push.features) {
+    PrepareFeaturePush(push.afterQueries);
+  } else {
+    PrepareAttributePush(push.afterQueries);
+  }
+}
+
+struct PushMaps {
+  std::map<std::string, bool> features = {
+      {"Group/Leaf", true},
+      {"NewFeatureWithANameBeyondTheSmallBuffer", true},
+      {"Old", false},
+      {"ReviewMode/MarkupTools", true}};
+  std::map<std::string, std::string> attributes = {
+      {"Limit", "9"},
+      {"NewAttributeWithANameBeyondTheSmallBuffer", "a longer value text"},
+      {"Old", "y"}};
+};
+
+int Push(const PushCase& push, PushMaps& maps) {
+  return push.features
+             ? SetOverrideFeatures(std::move(maps.features), push.state)
+             : SetOverrideAttributes(std::move(maps.attributes), push.state);
+}
+
 TEST_P(OomPushSweep, FailsCleanly) {
   const PushCase push = GetParam();
   // A LocalRead feature push after queries of non-exempt names fails anyway.
@@ -289,36 +355,34 @@ TEST_P(OomPushSweep, FailsCleanly) {
       push.features && push.afterQueries && push.state == LocalRead
           ? kStatusFailure
           : kStatusSuccess;
+  // What the push leaves when memory does not run out.
+  PreparePush(push);
+  PushMaps reference;
+  ASSERT_EQ(Push(push, reference), expected);
+  const Observed complete = Observe();
+  DeinitFeatureManager();
   Sweep(push.label, [&](std::size_t n) {
-    EXPECT_EQ(InitFromText(kRuntimeDocument), kStatusSuccess);
-    if (push.features) {
-      PrepareFeaturePush(push.afterQueries);
-    } else {
-      PrepareAttributePush(push.afterQueries);
-    }
-    std::map<std::string, bool> features = {
-        {"Group/Leaf", true},
-        {"NewFeatureWithANameBeyondTheSmallBuffer", true},
-        {"Old", false},
-        {"ReviewMode/MarkupTools", true}};
-    std::map<std::string, std::string> attributes = {
-        {"Limit", "9"},
-        {"NewAttributeWithANameBeyondTheSmallBuffer", "a longer value text"},
-        {"Old", "y"}};
-    const Attempt attempt = RunFailingAt(n, [&] {
-      return push.features
-                 ? SetOverrideFeatures(std::move(features), push.state)
-                 : SetOverrideAttributes(std::move(attributes), push.state);
-    });
+    PreparePush(push);
+    PushMaps maps;
+    const Attempt attempt = RunFailingAt(n, [&] { return Push(push, maps); });
     EXPECT_FALSE(attempt.threwBadAlloc) << "an exception left the push";
-    EXPECT_EQ(attempt.status, attempt.injected ? kStatusFailure : expected);
-    if (attempt.injected && push.features && push.state != LocalRead) {
-      // A failed push that would have ended tracking leaves it on.
-      EXPECT_TRUE(Impl().IsTrackingFeatureQueries());
-    }
-    if (attempt.injected && push.features && push.state == LocalRead &&
-        !push.afterQueries) {
-      EXPECT_FALSE(IsZephraLocalReadComplete());
+    if (attempt.injected && attempt.status == expected &&
+        expected == kStatusSuccess) {
+      // Memory ran out only once the push had done all its work (while the
+      // answer tables were built): the push succeeded, and everything it
+      // did is in force.
+      EXPECT_TRUE(Observe() == complete)
+          << "a push that succeeded with allocation " << n << " failing";
+    } else {
+      EXPECT_EQ(attempt.status, attempt.injected ? kStatusFailure : expected);
+      if (attempt.injected && push.features && push.state != LocalRead) {
+        // A failed push that would have ended tracking leaves it on.
+        EXPECT_TRUE(Impl().IsTrackingFeatureQueries());
+      }
+      if (attempt.injected && push.features && push.state == LocalRead &&
+          !push.afterQueries) {
+        EXPECT_FALSE(IsZephraLocalReadComplete());
+      }
     }
     // Answers already handed out stay.
     if (push.afterQueries && push.features) {
@@ -362,13 +426,18 @@ INSTANTIATE_TEST_SUITE_P(
 // and, while tracking is on, the name is recorded (a later LocalRead push
 // of it fails and leaves the answer alone).
 
+// Too long for the string's inline buffer: copying it allocates.
+const std::string kLongAttributeValue(64, 'm');
+
 // Runs `query` on a fresh manager with allocation n failing; `check` sees
 // the manager afterwards when the query returned.
 template <class Query, class Check>
 bool QueryAttempt(std::size_t n, bool endTracking, Query&& query,
                   Check&& check) {
   EXPECT_EQ(InitFromText(kRuntimeDocument), kStatusSuccess);
-  SetOverrideAttributes({{"Limit", "7"}, {"Ratio", "2.5"}}, LocalRead);
+  SetOverrideAttributes(
+      {{"Limit", "7"}, {"Ratio", "2.5"}, {"Motto", kLongAttributeValue}},
+      LocalRead);
   if (endTracking) SetOverrideFeatures({{"Pushed", true}}, Synced);
   IFeatureManager& manager = *GetFeatureManager();
   const Attempt attempt = RunFailingAt(n, [&] { query(manager); });
@@ -486,6 +555,39 @@ TEST_F(OomSweep, SetFeatureEnabled) {
   }
 }
 
+// Whatever allocation fails inside SetFeatureEnabled(), the queries answer
+// what the maps say afterwards: the answer table is patched completely or
+// left out.
+TEST_F(OomSweep, SetFeatureEnabledKeepsAnswersExact) {
+  const std::string names[] = {
+      "Group", "Group/Leaf",      kLongName,         "Unknown",
+      "Off",   "Unknown/Feature", "AutoSaveInterval"};
+  for (const bool endTracking : {false, true}) {
+    for (const bool enabled : {true, false}) {
+      Sweep(std::string("SetFeatureEnabled answers") +
+                (endTracking ? ", tracking ended" : "") +
+                (enabled ? ", enabling" : ", disabling"),
+            [&](std::size_t n) {
+              EXPECT_EQ(InitFromText(kRuntimeDocument), kStatusSuccess);
+              if (endTracking) SetOverrideFeatures({{"Pushed", true}}, Synced);
+              FeatureManagerImpl& impl = Impl();
+              const Attempt attempt = RunFailingAt(n, [&] {
+                impl.SetFeatureEnabled("Group", !enabled);
+                impl.SetFeatureEnabled(kLongName, enabled);
+              });
+              for (const std::string& name : names) {
+                detail::NoResolutionObserver observer;
+                EXPECT_EQ(impl.IsFeatureEnabled(name),
+                          impl.ResolveFeature(name, observer))
+                    << name << " with allocation " << n << " failing";
+              }
+              DeinitFeatureManager();
+              return attempt.injected;
+            });
+    }
+  }
+}
+
 TEST_F(OomSweep, AttributeLookups) {
   std::string text;
   Sweep("GetFeatureAttribute", [&](std::size_t n) {
@@ -499,6 +601,26 @@ TEST_F(OomSweep, AttributeLookups) {
           EXPECT_TRUE(text == "7" || text == "a default beyond the buffer");
         });
   });
+  // The copy of a long value is what fails; the default is answered then.
+  // Only what the answer was is kept, so no block outlives an attempt.
+  bool answeredValue = false;
+  bool answeredDefault = false;
+  bool everAnsweredDefault = false;
+  Sweep("GetFeatureAttribute, long value", [&](std::size_t n) {
+    answeredValue = answeredDefault = false;
+    return QueryAttempt(
+        n, false,
+        [&](IFeatureManager& m) {
+          const std::string answer = m.GetFeatureAttribute("Motto", "d");
+          answeredValue = answer == kLongAttributeValue;
+          answeredDefault = answer == "d";
+        },
+        [&](IFeatureManager&) {
+          EXPECT_TRUE(answeredValue || answeredDefault);
+          everAnsweredDefault = everAnsweredDefault || answeredDefault;
+        });
+  });
+  EXPECT_TRUE(everAnsweredDefault);
   int number = 0;
   Sweep("GetFeatureAttributeInt", [&](std::size_t n) {
     return QueryAttempt(
@@ -517,6 +639,96 @@ TEST_F(OomSweep, AttributeLookups) {
         },
         [&](IFeatureManager&) { EXPECT_EQ(ratio, 2.5); });
   });
+}
+
+// The C entry points stop memory exhaustion at the boundary: with any one
+// allocation failing, each returns an answer (its failure answer or the
+// right one) and lets no exception out. Long names, so that the C layer's
+// copies of them allocate.
+TEST_F(OomSweep, CEntryPointsAnswerWithoutThrowing) {
+  const std::string& name = kLongName;
+  const qvfm_feature_override features[] = {{name.data(), name.size(), 1}};
+  const qvfm_attribute_override attributes[] = {
+      {name.data(), name.size(), name.data(), name.size()}};
+  const auto isStatus = [](int status) {
+    return status == QVFM_STATUS_SUCCESS || status == QVFM_STATUS_FAILURE;
+  };
+  const std::pair<const char*, std::function<bool()>> calls[] = {
+      {"qvfm_is_enabled",
+       [&] { return qvfm_is_enabled(name.data(), name.size()) == 0; }},
+      {"qvfm_get_stage",
+       [&] {
+         return qvfm_get_stage(name.data(), name.size()) == QVFM_STAGE_DISABLED;
+       }},
+      {"qvfm_get_attribute_int",
+       [&] {
+         return qvfm_get_attribute_int(name.data(), name.size(), -3) == -3;
+       }},
+      {"qvfm_get_attribute_double",
+       [&] {
+         return qvfm_get_attribute_double(name.data(), name.size(), 0.5) == 0.5;
+       }},
+      {"qvfm_get_attribute",
+       [&] {
+         char out[8];
+         return qvfm_get_attribute(name.data(), name.size(), "d", out,
+                                   sizeof out) == 1;
+       }},
+      {"qvfm_get_properties",
+       [&] {
+         return isStatus(qvfm_get_properties(
+             name.data(), name.size(),
+             [](void*, const char*, size_t, const char*, size_t) {}, nullptr));
+       }},
+      {"qvfm_get_all_feature_names",
+       [&] {
+         return isStatus(qvfm_get_all_feature_names(
+             [](void*, const char*, size_t) {}, nullptr));
+       }},
+      {"qvfm_get_overridden_features",
+       [&] {
+         return isStatus(qvfm_get_overridden_features(
+             [](void*, const char*, size_t, int) {}, nullptr));
+       }},
+      {"qvfm_set_feature_enabled",
+       [&] {
+         return isStatus(qvfm_set_feature_enabled(name.data(), name.size(), 1));
+       }},
+      {"qvfm_set_override_features",
+       [&] {
+         return isStatus(
+             qvfm_set_override_features(features, 1, QVFM_SYNC_SYNCED));
+       }},
+      {"qvfm_set_override_attributes",
+       [&] {
+         return isStatus(
+             qvfm_set_override_attributes(attributes, 1, QVFM_SYNC_SYNCED));
+       }},
+  };
+  // The C layer keeps one buffer per thread for long names, made on first
+  // use and kept: made here, before the sweeps count live blocks.
+  ASSERT_EQ(InitFromText(kRuntimeDocument), kStatusSuccess);
+  for (const auto& entry : calls) entry.second();
+  DeinitFeatureManager();
+  for (const auto& entry : calls) {
+    const char* const what = entry.first;
+    const std::function<bool()>& call = entry.second;
+    Sweep(what, [&](std::size_t n) {
+      bool answered = false;
+      bool acceptable = false;
+      const bool injected = QueryAttempt(
+          n, false,
+          [&](IFeatureManager&) {
+            acceptable = call();
+            answered = true;
+          },
+          [](IFeatureManager&) {});
+      EXPECT_TRUE(answered)
+          << what << " threw with allocation " << n << " failing";
+      EXPECT_TRUE(acceptable) << what << " with allocation " << n << " failing";
+      return injected;
+    });
+  }
 }
 
 }  // namespace

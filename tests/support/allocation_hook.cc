@@ -19,33 +19,34 @@ thread_local std::uint64_t t_allocations = 0;
 thread_local std::size_t t_countdown = 0;
 thread_local bool t_failed = false;
 
-// True when this allocation is the armed one.
-bool ShouldFail() {
-  ++t_allocations;
-  if (t_countdown == 0) return false;
+// Counts down to the armed allocation; true when this is it.
+bool ReachesArmedAllocation() {
   if (--t_countdown != 0) return false;
   t_failed = true;
   return true;
 }
 
-void* Allocate(std::size_t size, std::size_t alignment) {
-  if (ShouldFail()) return nullptr;
-  if (size == 0) size = 1;
-  void* block = nullptr;
-  if (alignment <= alignof(std::max_align_t)) {
-    block = std::malloc(size);
-  } else {
+void* AllocateAligned(std::size_t size, std::size_t alignment) {
 #if defined(_WIN32)
-    // The Windows C runtime has no aligned_alloc; its aligned blocks go back
-    // through _aligned_free (see Release()).
-    block = _aligned_malloc(size, alignment);
+  // The Windows C runtime has no aligned_alloc; its aligned blocks go back
+  // through _aligned_free (see Release()).
+  return _aligned_malloc(size == 0 ? 1 : size, alignment);
 #else
-    // aligned_alloc wants a multiple of the alignment.
-    block = std::aligned_alloc(alignment,
-                               (size + alignment - 1) / alignment * alignment);
+  // aligned_alloc wants a multiple of the alignment.
+  const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
+  return std::aligned_alloc(alignment, rounded == 0 ? alignment : rounded);
 #endif
-  }
-  if (block != nullptr && g_countLive.load(std::memory_order_relaxed)) {
+}
+
+// The path every allocation takes: a thread-local count and malloc, with
+// the failure and the live count behind one test each.
+void* Allocate(std::size_t size, std::size_t alignment) {
+  ++t_allocations;
+  if (t_countdown != 0 && ReachesArmedAllocation()) return nullptr;
+  void* block = alignment <= alignof(std::max_align_t)
+                    ? std::malloc(size == 0 ? 1 : size)
+                    : AllocateAligned(size, alignment);
+  if (g_countLive.load(std::memory_order_relaxed) && block != nullptr) {
     g_live.fetch_add(1, std::memory_order_relaxed);
   }
   return block;
@@ -61,8 +62,7 @@ constexpr std::size_t kDefault = alignof(std::max_align_t);
 
 // `alignment` as the block was allocated with.
 void Release(void* block, std::size_t alignment = kDefault) noexcept {
-  if (block == nullptr) return;
-  if (g_countLive.load(std::memory_order_relaxed)) {
+  if (g_countLive.load(std::memory_order_relaxed) && block != nullptr) {
     g_live.fetch_sub(1, std::memory_order_relaxed);
   }
 #if defined(_WIN32)

@@ -1,7 +1,7 @@
 // Links into a test program to put tests/support/builtin_fixture.xml in
 // place of the shipped built-in document from before main() to the end, so
 // that the program's managers do not depend on data/builtin_features.xml.
-// Only builtin_document_test.cc checks the shipped document (reading it
+// Only data/builtin_features_test.cc checks the shipped document (reading it
 // directly, not through a manager).
 #include "documents/builtin_document.h"
 #include "support/test_support.h"

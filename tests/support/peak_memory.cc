@@ -4,6 +4,7 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+// After windows.h, which it needs.
 #include <psapi.h>
 #else
 #include <sys/resource.h>

@@ -2,21 +2,22 @@
 
 #include <string_view>
 
+#include "cli/option_checks.h"
+
 namespace qvfm_tool {
 
 namespace {
 
-// Splits NAME=VALUE at the first "=" for attributes, whose values may hold
-// "=", and at the last one for features, whose names may.
-std::pair<std::string, std::string> SplitAssignment(const std::string& text,
-                                                    bool atLast) {
-  const std::size_t equals = atLast ? text.rfind('=') : text.find('=');
+// Splits NAME=VALUE at the first "=", for features and attributes alike:
+// attribute values may hold "=", names cannot.
+std::pair<std::string, std::string> SplitAssignment(const std::string& text) {
+  const std::size_t equals = text.find('=');
   return {text.substr(0, equals), text.substr(equals + 1)};
 }
 
 const CLI::Validator kFeatureAssignment(
     [](std::string& text) -> std::string {
-      const std::size_t equals = text.rfind('=');
+      const std::size_t equals = text.find('=');
       if (equals == std::string::npos || equals == 0) {
         return "expected NAME=true or NAME=false, got \"" + text + "\"";
       }
@@ -40,7 +41,7 @@ const CLI::Validator kAttributeAssignment(
     "");
 
 // Accepts exactly one of `words`, with a message that lists them.
-CLI::Validator OneOf(std::vector<std::string> words) {
+CLI::Validator OneOf(const std::vector<std::string>& words) {
   std::string list;
   for (const std::string& word : words) list += (list.empty() ? "" : ", ") + word;
   return CLI::Validator(
@@ -80,8 +81,8 @@ const char* HostPlatform() {
 std::map<std::string, bool> OverrideOptions::FeatureMap() const {
   std::map<std::string, bool> pushed;
   for (const std::string& text : features) {
-    auto [name, value] = SplitAssignment(text, true);
-    pushed[name] = value == "true";  // a later option for a name wins
+    auto [name, value] = SplitAssignment(text);
+    pushed[name] = value == "true";  // each name once (CheckCommonOptions)
   }
   return pushed;
 }
@@ -89,7 +90,7 @@ std::map<std::string, bool> OverrideOptions::FeatureMap() const {
 std::map<std::string, std::string> OverrideOptions::AttributeMap() const {
   std::map<std::string, std::string> pushed;
   for (const std::string& text : attributes) {
-    auto [name, value] = SplitAssignment(text, false);
+    auto [name, value] = SplitAssignment(text);
     pushed[name] = value;
   }
   return pushed;
@@ -145,6 +146,7 @@ void AddCommonOptions(CLI::App& command, CommonOptions& options,
 void FinishCommonOptions(const CLI::App& command, CommonOptions& options) {
   const CLI::Option* platform = command.get_option_no_throw("--platform");
   options.platformGiven = platform != nullptr && platform->count() > 0;
+  CheckCommonOptions(command, options);
 }
 
 }  // namespace qvfm_tool

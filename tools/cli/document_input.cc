@@ -7,8 +7,10 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <new>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "cli/platform_io.h"
 #include "cli/tool_error.h"
@@ -17,12 +19,6 @@
 namespace qvfm_tool {
 
 namespace {
-
-std::string ReadStream(std::istream& stream) {
-  std::ostringstream content;
-  content << stream.rdbuf();
-  return content.str();
-}
 
 // A NUL byte cannot appear in XML; the library's reader would stop at it
 // and might accept whatever came before, so the tool refuses the file.
@@ -34,17 +30,48 @@ void RefuseBinary(const DocumentInput& input) {
                   ": error: binary data (a NUL byte), not a feature document");
 }
 
+DocumentInput ReadDocumentBytes(const std::string& path);
+
 }  // namespace
+
+// In chunks, not with `out << stream.rdbuf()`: that swallows an exhausted
+// memory and leaves the text cut short, which would be read as a shorter
+// document. Here std::bad_alloc reaches the caller.
+std::string ReadStream(std::istream& stream) {
+  std::string text;
+  std::vector<char> chunk(1 << 16);
+  while (
+      stream.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) ||
+      stream.gcount() > 0) {
+    text.append(chunk.data(), static_cast<std::size_t>(stream.gcount()));
+  }
+  return text;
+}
 
 unsigned long LineOfOffset(const std::string& text, std::size_t offset) {
   offset = std::min(offset, text.size());
-  return 1 + static_cast<unsigned long>(
-                 std::count(text.begin(),
-                            text.begin() + static_cast<std::ptrdiff_t>(offset),
-                            '\n'));
+  return 1 + static_cast<unsigned long>(std::count(
+                 text.begin(),
+                 text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
 }
 
 DocumentInput ReadDocumentInput(const std::string& path) {
+  try {
+    return ReadDocumentBytes(path);
+  } catch (const std::bad_alloc&) {
+    throw ToolError((path == "-" ? std::string("<stdin>") : path) +
+                    ": error: out of memory");
+  }
+}
+
+namespace {
+
+DocumentInput ReadDocumentBytes(const std::string& path) {
+  if (path.empty()) {
+    throw ToolError(
+        "qvfm: error: an empty file name (give a file, or \"-\" "
+        "for standard input)");
+  }
   DocumentInput input;
   if (path == "-") {
     input.label = "<stdin>";
@@ -66,6 +93,10 @@ DocumentInput ReadDocumentInput(const std::string& path) {
   if (std::filesystem::is_directory(status)) {
     throw ToolError(path + ": error: is a directory, not a feature document");
   }
+  // As the library does: a device or a FIFO could be read for ever.
+  if (!std::filesystem::is_regular_file(status)) {
+    throw ToolError(path + ": error: not a regular file");
+  }
   std::ifstream file(file_path, std::ios::binary);
   if (!file) {
     throw ToolError(path + ": error: cannot open: " + std::strerror(errno));
@@ -75,5 +106,7 @@ DocumentInput ReadDocumentInput(const std::string& path) {
   RefuseBinary(input);
   return input;
 }
+
+}  // namespace
 
 }  // namespace qvfm_tool

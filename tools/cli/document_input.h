@@ -3,6 +3,7 @@
 #ifndef QVFM_TOOLS_CLI_DOCUMENT_INPUT_H_
 #define QVFM_TOOLS_CLI_DOCUMENT_INPUT_H_
 
+#include <istream>
 #include <string>
 
 namespace qvfm_tool {
@@ -15,7 +16,13 @@ struct DocumentInput {
 // Reads the file at `path` ("-" reads standard input). Throws ToolError
 // (exit 2) for a missing file, a directory, a read failure and binary data,
 // which no feature document holds (a NUL byte).
+// An empty path, a device and a FIFO are refused (exit 2) too, and
+// running out of memory is reported with the file's name.
 DocumentInput ReadDocumentInput(const std::string& path);
+
+// All of `stream`. Throws std::bad_alloc when memory runs out, rather than
+// returning the part read so far.
+std::string ReadStream(std::istream& stream);
 
 // Line (1-based) of the byte at `offset` in `text`.
 unsigned long LineOfOffset(const std::string& text, std::size_t offset);

@@ -1,5 +1,7 @@
 #include "cli/explanation.h"
 
+#include "cli/terminal_text.h"
+
 #include <ostream>
 
 #include "cli/feature_row.h"
@@ -262,20 +264,26 @@ nlohmann::json ExplanationJson(const Explanation& e) {
 
 void PrintExplanation(std::ostream& out, const Explanation& e,
                       const Style& style) {
-  out << style.Paint(e.name.empty() ? "\"\"" : e.name, Tone::kEmphasis) << '\n';
+  // Names and values are escaped: a control character in a name cannot
+  // forge a line of its own.
+  out << style.Paint(e.name.empty() ? "\"\"" : EscapedText(e.name),
+                     Tone::kEmphasis)
+      << '\n';
   int number = 1;
   for (const ExplanationStep& step : e.steps) {
-    out << "  " << number++ << ". " << style.Paint(step.text, step.tone)
-        << '\n';
+    out << "  " << number++ << ". "
+        << style.Paint(EscapedText(step.text), step.tone) << '\n';
   }
   out << "  => "
-      << style.Paint(e.decision, e.enabled ? Tone::kGood : Tone::kBad) << '\n';
-  out << "  GetFeatureStage: " << StageName(e.stage) << " (" << e.stageReason
-      << ")\n";
+      << style.Paint(EscapedText(e.decision),
+                     e.enabled ? Tone::kGood : Tone::kBad)
+      << '\n';
+  out << "  GetFeatureStage: " << StageName(e.stage) << " ("
+      << EscapedText(e.stageReason) << ")\n";
   out << "  GetFeatureProperties: "
-      << (e.properties.empty() ? std::string("none")
-                               : PropertiesText(e.properties))
-      << " (" << e.propertiesReason << ")\n";
+      << EscapedText(e.properties.empty() ? std::string("none")
+                                          : PropertiesText(e.properties))
+      << " (" << EscapedText(e.propertiesReason) << ")\n";
 }
 
 }  // namespace qvfm_tool

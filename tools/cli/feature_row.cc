@@ -5,6 +5,7 @@
 
 #include "cli/names.h"
 #include "cli/resolution_recorder.h"
+#include "cli/terminal_text.h"
 
 namespace qvfm_tool {
 
@@ -21,7 +22,15 @@ FeatureRow BuildFeatureRow(qv::FeatureManagerImpl& manager,
   row.stage = manager.GetFeatureStage(name);
   row.configurable = manager.ConfigurableInRelease().count(name) != 0;
   manager.GetFeatureProperties(name, row.properties);
+  row.runtimeNotConfigurable =
+      row.source == qv::detail::FeatureSource::kNone && !row.configurable &&
+      manager.RuntimeFeatures().count(name) != 0;
   return row;
+}
+
+std::string SourceText(const FeatureRow& row) {
+  return SourceName(row.source) +
+         (row.runtimeNotConfigurable ? " (runtime: not configurable)" : "");
 }
 
 std::string PropertiesText(
@@ -29,7 +38,7 @@ std::string PropertiesText(
   std::string text;
   for (const auto& [name, value] : properties) {
     if (!text.empty()) text += ", ";
-    text += name + "=" + value;
+    text.append(name).append("=").append(value);
   }
   return text;
 }
@@ -47,26 +56,40 @@ nlohmann::json RowJson(const FeatureRow& row) {
           {"properties", std::move(properties)}};
 }
 
-void PrintRowTable(std::ostream& out, const std::vector<FeatureRow>& rows,
-                   const Style& style) {
-  constexpr std::size_t kColumns = 6;
-  using Cells = std::array<std::string, kColumns>;
-  const Cells heading = {"FEATURE", "ANSWER",       "STAGE",
-                         "SOURCE",  "CONFIGURABLE", "PROPERTIES"};
-  std::vector<Cells> table;
-  table.reserve(rows.size());
-  for (const FeatureRow& row : rows) {
-    table.push_back({row.name, AnswerName(row.enabled), StageName(row.stage),
-                     SourceName(row.source), row.configurable ? "yes" : "-",
-                     row.properties.empty() ? "-"
-                                            : PropertiesText(row.properties)});
-  }
+namespace {
+
+constexpr std::size_t kColumns = 6;
+using Cells = std::array<std::string, kColumns>;
+
+// Each column as wide as its widest cell, the heading's included.
+std::array<std::size_t, kColumns> ColumnWidths(const Cells& heading,
+                                               const std::vector<Cells>& table) {
   std::array<std::size_t, kColumns> widths{};
   for (std::size_t c = 0; c < kColumns; ++c) {
     std::size_t width = heading[c].size();
     for (const Cells& cells : table) width = std::max(width, cells[c].size());
     widths[c] = width;
   }
+  return widths;
+}
+
+}  // namespace
+
+void PrintRowTable(std::ostream& out, const std::vector<FeatureRow>& rows,
+                   const Style& style) {
+  const Cells heading = {"FEATURE", "ANSWER",       "STAGE",
+                         "SOURCE",  "CONFIGURABLE", "PROPERTIES"};
+  std::vector<Cells> table;
+  table.reserve(rows.size());
+  for (const FeatureRow& row : rows) {
+    table.push_back({EscapedText(row.name), AnswerName(row.enabled),
+                     StageName(row.stage), SourceText(row),
+                     row.configurable ? "yes" : "-",
+                     row.properties.empty()
+                         ? "-"
+                         : EscapedText(PropertiesText(row.properties))});
+  }
+  const std::array<std::size_t, kColumns> widths = ColumnWidths(heading, table);
   // Pads before painting, so escape sequences do not upset the columns.
   const auto print = [&](const Cells& cells, bool isHeading) {
     std::string line;

@@ -22,9 +22,16 @@ struct FeatureRow {
   qv::detail::FeatureSource source{};  // who decided, from the resolution
   bool configurable = false;            // marked configurable in release
   std::vector<qv::FeatureProperty> properties;  // GetFeatureProperties()
+  // No source decided although the runtime document holds the name: it
+  // may not decide, since no document marks the name configurable.
+  bool runtimeNotConfigurable = false;
 
   bool operator==(const FeatureRow&) const = default;
 };
+
+// The SOURCE column: the source's name, and for "none" why the runtime
+// document's entry did not decide ("none (runtime: not configurable)").
+std::string SourceText(const FeatureRow& row);
 
 // Asks the manager everything a row shows about `name`.
 FeatureRow BuildFeatureRow(qv::FeatureManagerImpl& manager,

@@ -6,14 +6,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/json_text.h"
+
 namespace qvfm_tool {
 
 // Two-space indentation and a final newline. Documents may hold any bytes
-// in names and values; bytes that are not UTF-8 are written as U+FFFD
-// rather than failing the output.
-inline void PrintJson(std::ostream& out, const nlohmann::json& document) {
-  out << document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
-      << '\n';
+// in names and values; a byte that is not part of UTF-8 is written as
+// \udcXX, so that the bytes can be recovered (see cli/json_text.h).
+template <typename Json = nlohmann::json>
+void PrintJson(std::ostream& out, const Json& document) {
+  out << JsonText(document) << '\n';
 }
 
 }  // namespace qvfm_tool

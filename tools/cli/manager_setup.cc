@@ -14,9 +14,9 @@ namespace qvfm_tool {
 namespace {
 
 // "FILE:LINE: error: MESSAGE", without the line when the reader gives none.
-std::string DocumentErrorLine(const std::string& label,
-                              const boost::property_tree::xml_parser_error&
-                                  error) {
+std::string DocumentErrorLine(
+    const std::string& label,
+    const boost::property_tree::xml_parser_error& error) {
   std::string where = label;
   if (error.line() != 0) where += ":" + std::to_string(error.line());
   return where + ": error: " + error.message();

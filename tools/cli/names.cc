@@ -36,7 +36,7 @@ std::string SourceName(qv::detail::FeatureSource source) {
 
 std::string MapName(qv::detail::DocumentMap map) {
   return map == qv::detail::DocumentMap::kRuntime ? "runtime document"
-                                                   : "built-in document";
+                                                  : "built-in document";
 }
 
 // Built by appending: "literal" + std::string trips a false -Wrestrict in

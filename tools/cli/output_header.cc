@@ -1,5 +1,6 @@
 #include "cli/output_header.h"
 
+#include "cli/terminal_text.h"
 #include "qv/version.h"
 
 namespace qvfm_tool {
@@ -16,20 +17,30 @@ std::string SyncStateName(qv::QVFMZephraSyncState state) {
   return "sync-stopped";
 }
 
+std::string PushesText(const CommonOptions& options) {
+  const OverrideOptions& pushes = options.overrides;
+  const auto features = pushes.FeatureMap();
+  const auto attributes = pushes.AttributeMap();
+  if (features.empty() && attributes.empty()) return {};
+  std::string text;
+  for (const auto& [name, value] : features) {
+    text += (text.empty() ? "" : ", ") + name + "=" + (value ? "true" : "false");
+  }
+  std::string attributeText;
+  for (const auto& [name, value] : attributes) {
+    attributeText += (attributeText.empty() ? "" : ", ") + name + "=" + value;
+  }
+  return ", overrides: " + (text.empty() ? std::string("none") : text) +
+         "; attributes: " +
+         (attributeText.empty() ? std::string("none") : attributeText) + " (" +
+         SyncStateName(pushes.SyncState()) + ")";
+}
+
 std::string HeaderText(const LoadedManager& loaded,
                        const CommonOptions& options) {
-  const OverrideOptions& pushes = options.overrides;
-  std::string text = "# qvfm " QVFM_VERSION_STRING ", platform " +
+  return EscapedText("# qvfm " QVFM_VERSION_STRING ", platform " +
                      loaded.platform + ", runtime document " +
-                     loaded.RuntimeLabel();
-  const std::size_t features = pushes.FeatureMap().size();
-  const std::size_t attributes = pushes.AttributeMap().size();
-  if (features + attributes > 0) {
-    text += ", overrides: " + std::to_string(features) + " feature(s), " +
-            std::to_string(attributes) + " attribute(s) (" +
-            SyncStateName(pushes.SyncState()) + ")";
-  }
-  return text;
+                     loaded.RuntimeLabel() + PushesText(options));
 }
 
 nlohmann::json HeaderJson(const LoadedManager& loaded,

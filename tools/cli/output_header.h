@@ -12,7 +12,12 @@
 
 namespace qvfm_tool {
 
-// "# platform linux, runtime document none, overrides: 0 features, ..."
+// ", overrides: A=true, B=false; attributes: Colour=blue (synced)", or
+// nothing without pushes.
+std::string PushesText(const CommonOptions& options);
+
+// "# qvfm 1.0.0, platform linux, runtime document none" and the pushes,
+// control characters escaped.
 std::string HeaderText(const LoadedManager& loaded,
                        const CommonOptions& options);
 

@@ -1,7 +1,8 @@
 // An observer of the library's feature resolution that writes down every
 // step, for `explain` and for the "source that decided" of other commands.
-// It implements each hook of qv::detail::NoResolutionObserver, so the steps
-// are those that IsFeatureEnabled() itself takes.
+// It implements each hook that ResolveFeature() calls (see
+// qv::detail::NoResolutionObserver), so the steps are those that
+// IsFeatureEnabled() itself takes.
 #ifndef QVFM_TOOLS_CLI_RESOLUTION_RECORDER_H_
 #define QVFM_TOOLS_CLI_RESOLUTION_RECORDER_H_
 

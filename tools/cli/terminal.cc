@@ -19,7 +19,8 @@ bool IsColorTerminal(std::FILE* stream) {
     return false;  // a character device that is no console, such as NUL
   }
   return (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 ||
-         SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+         SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) !=
+             0;
 #else
   return isatty(fileno(stream)) != 0;
 #endif

@@ -12,7 +12,6 @@
 #include "cli/tool_error.h"
 #include "commands/command.h"
 #include "documents/builtin_document.h"
-#include "documents/inflate.h"
 
 namespace qvfm_tool {
 
@@ -44,9 +43,7 @@ nlohmann::json Stats(const std::string& platform, std::size_t decodedSize) {
 }
 
 int RunBuiltin(const BuiltinOptions& options) {
-  const std::vector<char> decoded =
-      qv::detail::InflateRawDeflate(qv::detail::kBuiltinFeatureDocument,
-                                    qv::detail::kBuiltinFeatureDocumentSize);
+  const std::string decoded = qv::detail::BuiltinDocumentText();
   if (!options.stats) {
     // The document's own bytes, its CR LF line ends included.
     UseBinaryStandardOutput();

@@ -44,6 +44,10 @@ Command AddExplainCommand(CLI::App& parent);
 Command AddDiffCommand(CLI::App& parent);
 Command AddLintCommand(CLI::App& parent);
 Command AddBuiltinCommand(CLI::App& parent);
+Command AddSchemaCommand(CLI::App& parent);
+Command AddTreeCommand(CLI::App& parent);
+Command AddRefsCommand(CLI::App& parent);
+Command AddAttributeCommand(CLI::App& parent);
 
 }  // namespace qvfm_tool
 

@@ -10,7 +10,9 @@
 #include "cli/json_output.h"
 #include "cli/manager_setup.h"
 #include "cli/names.h"
+#include "cli/option_checks.h"
 #include "cli/output_header.h"
+#include "cli/terminal_text.h"
 #include "cli/tool_error.h"
 #include "commands/command.h"
 
@@ -57,6 +59,12 @@ std::string Describe(const FeatureRow& row) {
   return text;
 }
 
+std::string PropertiesOrNone(const Explanation& explanation) {
+  return explanation.properties.empty()
+             ? std::string("none")
+             : PropertiesText(explanation.properties);
+}
+
 // Why the row changed: the deciding steps before and after, and the mark
 // and properties where they changed.
 std::string Reason(LoadedManager& before, LoadedManager& after,
@@ -67,13 +75,23 @@ std::string Reason(LoadedManager& before, LoadedManager& after,
   if (was.summary != is.summary) {
     parts.push_back("was: " + was.summary + "; now: " + is.summary);
   }
+  // A stage that changes with the same deciding step (a built-in feature
+  // whose runtime entry changed, say) says where each stage came from.
+  if (change.before.stage != change.after.stage && was.summary == is.summary) {
+    parts.push_back("stage was " + StageName(change.before.stage) + " (" +
+                    was.stageReason + "); now " +
+                    StageName(change.after.stage) + " (" + is.stageReason +
+                    ")");
+  }
   if (change.before.configurable != change.after.configurable) {
     parts.push_back(change.after.configurable
                         ? "now marked configurable in release"
                         : "no longer marked configurable in release");
   }
   if (change.before.properties != change.after.properties) {
-    parts.push_back("properties changed");
+    parts.push_back("properties were " + PropertiesOrNone(was) + " (" +
+                    was.propertiesReason + "); now " + PropertiesOrNone(is) +
+                    " (" + is.propertiesReason + ")");
   }
   std::string reason;
   for (const std::string& part : parts) {
@@ -105,6 +123,7 @@ int RunDiff(const DiffOptions& options) {
                         : "qvfm diff: error: give OLD and NEW (or --builtin "
                           "NEW)");
   }
+  RefuseStandardInputTwice("diff", options.documents);
   std::optional<DocumentInput> oldInput;
   if (!options.builtinAsOld) oldInput = ReadDocumentInput(options.documents[0]);
   std::optional<DocumentInput> newInput =
@@ -131,16 +150,19 @@ int RunDiff(const DiffOptions& options) {
     return exitCode;
   }
   const Style style(options.common.output.Color(), stdout);
-  std::cout << style.Paint("# qvfm diff, platform " + after.platform + ": " +
-                               before.RuntimeLabel() + " -> " +
-                               after.RuntimeLabel(),
+  std::cout << style.Paint(EscapedText("# qvfm diff, platform " +
+                                       after.platform + ": " +
+                                       before.RuntimeLabel() + " -> " +
+                                       after.RuntimeLabel() +
+                                       PushesText(options.common)),
                            Tone::kQuiet)
             << '\n';
   for (const Change& c : changes) {
-    std::cout << style.Paint(c.after.name, Tone::kEmphasis) << ": "
-              << style.Paint(Describe(c.before), Tone::kBad) << " -> "
-              << style.Paint(Describe(c.after), Tone::kGood) << '\n'
-              << "  " << c.reason << '\n';
+    std::cout << style.Paint(EscapedText(c.after.name), Tone::kEmphasis)
+              << ": " << style.Paint(EscapedText(Describe(c.before)), Tone::kBad)
+              << " -> " << style.Paint(EscapedText(Describe(c.after)), Tone::kGood)
+              << '\n'
+              << "  " << EscapedText(c.reason) << '\n';
   }
   std::cout << changes.size() << " feature(s) changed\n";
   return exitCode;

@@ -1,10 +1,14 @@
 // `qvfm lint FILE...`: every silent trap of the format, in compiler style.
 #include <iostream>
+#include <new>
 #include <memory>
 
 #include "cli/common_options.h"
 #include "cli/document_input.h"
+#include "cli/format_option.h"
 #include "cli/json_output.h"
+#include "cli/option_checks.h"
+#include "cli/terminal_text.h"
 #include "cli/tool_error.h"
 #include "commands/command.h"
 #include "lint/document_linter.h"
@@ -22,6 +26,8 @@ struct LintOptions {
   std::vector<std::string> files;
   std::string explain;
   bool listRules = false;
+  std::string format = "text";
+  const CLI::App* app = nullptr;  // to tell which options were given
 };
 
 int ExplainRule(const std::string& name) {
@@ -47,9 +53,29 @@ int ListRules() {
   return kExitSuccess;
 }
 
-int RunLint(const LintOptions& options) {
+// --explain and --rules answer alone: anything else given with them would
+// be ignored, so it is refused.
+void CheckAlone(const CLI::App& app, const LintOptions& options) {
+  const char* alone = !options.explain.empty() ? "--explain"
+                      : options.listRules      ? "--rules"
+                                               : nullptr;
+  if (alone == nullptr) return;
+  for (const CLI::Option* option : app.get_options()) {
+    const std::string name = option->get_name();
+    if (option->count() == 0 || name == alone || name == "--help") continue;
+    throw ToolError("qvfm lint: error: " + std::string(alone) +
+                    " takes no other option or file (" +
+                    (name.rfind("--", 0) == 0 ? name : "FILE") + " given)");
+  }
+}
+
+int RunLint(const CLI::App& app, const LintOptions& options) {
+  CheckAlone(app, options);
+  const lint::FindingFormat format =
+      ChosenFormat(app, options.format, options.common.output.json);
   if (!options.explain.empty()) return ExplainRule(options.explain);
   if (options.listRules) return ListRules();
+  RefuseStandardInputTwice("lint", options.files);
   if (options.files.empty()) {
     throw ToolError("qvfm lint: error: give FILE... (or --explain RULE)");
   }
@@ -65,23 +91,40 @@ int RunLint(const LintOptions& options) {
       }
     } catch (const ToolError& error) {
       // The other files are still linted; the exit code says 2.
-      std::cerr << error.what() << '\n';
+      std::cerr << EscapedText(error.what()) << '\n';
+      unreadable = true;
+    } catch (const std::bad_alloc&) {
+      std::cerr << EscapedText(file == "-" ? "<stdin>" : file)
+                << ": error: out of memory\n";
       unreadable = true;
     }
   }
-  if (options.common.output.json) {
-    nlohmann::json out = {{"tool", "qvfm"},
-                          {"version", QVFM_VERSION_STRING},
-                          {"platform", options.common.platform},
-                          {"findings", nlohmann::json::array()}};
-    for (const lint::Finding& finding : findings) {
-      out["findings"].push_back(lint::FindingJson(finding));
+  switch (format) {
+    case lint::FindingFormat::kJson: {
+      nlohmann::ordered_json out = {
+          {"tool", "qvfm"},
+          {"version", QVFM_VERSION_STRING},
+          {"platform", options.common.platform},
+          {"findings", nlohmann::ordered_json::array()}};
+      for (const lint::Finding& finding : findings) {
+        out["findings"].push_back(lint::FindingJson(finding));
+      }
+      PrintJson(std::cout, out);
+      break;
     }
-    PrintJson(std::cout, out);
-  } else {
-    const Style style(options.common.output.Color(), stdout);
-    for (const lint::Finding& finding : findings) {
-      lint::PrintFinding(std::cout, finding, style);
+    case lint::FindingFormat::kSarif:
+      PrintJson(std::cout,
+                lint::SarifLog(findings, lint::LintRules(), LintHelpUri()));
+      break;
+    case lint::FindingFormat::kGithub:
+      lint::PrintGithubCommands(std::cout, findings);
+      break;
+    case lint::FindingFormat::kText: {
+      const Style style(options.common.output.Color(), stdout);
+      for (const lint::Finding& finding : findings) {
+        lint::PrintFinding(std::cout, finding, style);
+      }
+      break;
     }
   }
   if (unreadable) return kExitUsage;
@@ -102,8 +145,10 @@ Command AddLintCommand(CLI::App& parent) {
         a.add_option("--explain", o.explain, "Explain one rule and exit")
             ->type_name("RULE");
         a.add_flag("--rules", o.listRules, "List the rules and exit");
+        AddFormatOption(a, o.format);
+        o.app = &a;
       },
-      RunLint);
+      [](const LintOptions& o) { return RunLint(*o.app, o); });
 }
 
 }  // namespace qvfm_tool

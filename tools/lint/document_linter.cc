@@ -5,13 +5,18 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <string>
 
+#include "cli/document_input.h"
 #include "cli/manager_setup.h"
 #include "cli/names.h"
+#include "cli/tool_error.h"
 #include "documents/vocabulary.h"
+#include "lint/configurable_check.h"
 #include "lint/feature_checks.h"
 #include "lint/finding_sink.h"
 #include "lint/located_walk.h"
+#include "lint/name_checks.h"
 #include "lint/nearest_name.h"
 #include "manager/feature_path.h"
 
@@ -248,11 +253,22 @@ std::vector<Finding> LintDocument(const DocumentInput& input,
   // The library first: a document it refuses is an error, not a finding.
   const qv::FeatureDocument read = ReadRuntimeDocument(input, settings.platform);
   const LocatedDocument document(input.text);
+  if (const pugi::xml_node deep = document.tooDeep()) {
+    throw ToolError(
+        input.label + ":" +
+        std::to_string(LineOfOffset(input.text, document.Offset(deep))) +
+        ": error: elements nested more than " +
+        std::to_string(qv::kMaxDocumentDepth) +
+        " levels deep as strict XML parsers read the document (the library "
+        "reads it differently); lint cannot check it");
+  }
   FindingSink sink(input.label, input.text);
   ReportPositionParser(document, input.text, sink);
   StructureVisitor visitor(document, sink, read, settings);
   WalkLocated(document, visitor);
   CheckReachability(read, visitor.first_elements(), sink);
+  CheckConfigurable(read, visitor.first_elements(), sink);
+  CheckNames(document, input.text, sink);
   std::vector<Finding>& findings = sink.findings();
   std::stable_sort(findings.begin(), findings.end(),
                    [](const Finding& a, const Finding& b) {

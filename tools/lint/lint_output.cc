@@ -1,20 +1,22 @@
 #include "lint/lint_output.h"
 
+#include "cli/terminal_text.h"
+
 namespace qvfm_tool::lint {
 
 void PrintFinding(std::ostream& out, const Finding& finding,
                   const Style& style) {
-  std::string where = finding.file;
+  std::string where = EscapedText(finding.file);
   if (finding.line != 0) {
     where += ":" + std::to_string(finding.line) + ":" +
              std::to_string(finding.column);
   }
   out << style.Paint(where + ":", Tone::kEmphasis) << " "
-      << style.Paint("warning:", Tone::kWarning) << " " << finding.message
+      << style.Paint("warning:", Tone::kWarning) << " " << EscapedText(finding.message)
       << " [" << style.Paint(finding.rule, Tone::kWarning) << "]\n";
 }
 
-nlohmann::json FindingJson(const Finding& finding) {
+nlohmann::ordered_json FindingJson(const Finding& finding) {
   return {{"file", finding.file},
           {"line", finding.line},
           {"column", finding.column},

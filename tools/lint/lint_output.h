@@ -13,12 +13,13 @@
 namespace qvfm_tool::lint {
 
 // "FILE:LINE:COLUMN: warning: MESSAGE [rule]" ("FILE: warning: ..." when
-// the position is unknown).
+// the position is unknown), control characters escaped.
 void PrintFinding(std::ostream& out, const Finding& finding,
                   const Style& style);
 
-// {"file", "line", "column", "severity": "warning", "rule", "message"}
-nlohmann::json FindingJson(const Finding& finding);
+// {"file", "line", "column", "severity": "warning", "rule", "message"}, in
+// this order.
+nlohmann::ordered_json FindingJson(const Finding& finding);
 
 }  // namespace qvfm_tool::lint
 

@@ -42,10 +42,11 @@ const std::vector<LintRule>& LintRules() {
       {"platform-substring", "a platform word accepted only because the platform name contains it",
        "The platform name is searched for each platform word, not compared "
        "with it. With --platform NAME, the lint warns where NAME contains a "
-       "listed word without being it or beginning with it (win64 and macos "
-       "are taken as meant), so that the word is accepted although the "
-       "author may not mean it: the platform \"darwin\" contains \"win\" "
-       "and accepts every feature listed for win."},
+       "listed word without being it, unless NAME begins with that word and "
+       "holds no other platform word (win64 and macos are taken as meant, "
+       "winmac is not): the word is accepted although the author may not "
+       "mean it. The platform \"darwin\" contains \"win\" and accepts every "
+       "feature listed for win. The word \"all\" is never reported."},
       {"nameless-feature", "a \"Feature\" without a name",
        "A \"Feature\" whose \"name\" is missing or empty is dropped with "
        "everything inside it: its stage, its configurable mark, its properties "
@@ -89,6 +90,23 @@ const std::vector<LintRule>& LintRules() {
        "A feature counts as enabled only when no ancestor that the same "
        "document holds is Disabled. A feature nested in a disabled one can "
        "therefore never be enabled by this document, whatever its own stage."},
+      {"not-configurable", "a runtime entry that no query reads, since no document marks it",
+       "The runtime document decides a name only when the built-in or the "
+       "runtime document marks that name configurableInRelease. Every other "
+       "runtime entry is ignored by every query of its name: the built-in "
+       "document keeps deciding, and the entry looks as if it worked. Mark "
+       "the entry configurableInRelease=\"1\" or remove it. An unmarked "
+       "entry that holds a marked nested entry is not reported: it still "
+       "acts as that entry's ancestor, so a Disabled stage there blocks it."},
+      {"name-whitespace", "a name with white space at either end",
+       "White space at the start or end of a \"name\" is part of the name: "
+       "name=\" Editor\" defines the path \" Editor\", which a query for "
+       "\"Editor\" never finds. Remove the white space."},
+      {"entity-reference", "an entity reference left as literal text",
+       "The library's reader expands the five predefined entities (&amp;, "
+       "&lt;, &gt;, &quot;, &apos;) and character references, but no entity "
+       "that a DOCTYPE declares: name=\"&e;\" is read as the three "
+       "characters \"&e;\". Write the text itself."},
       {"position-parser", "XML that the library reads but stricter XML tools do not",
        "The library's reader is lenient: a closing tag closes the open element "
        "whatever its name, and attributes need no space between them. The "

@@ -1,9 +1,14 @@
 #include "lint/located_walk.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <string_view>
+#include <utility>
 
 #include "documents/vocabulary.h"
+#include "lint/nesting_limit.h"
+#include "qv/feature_manager.h"
 
 namespace qvfm_tool::lint {
 
@@ -12,10 +17,8 @@ namespace {
 namespace words = qv::vocabulary;
 
 bool IsKnownElement(std::string_view name) {
-  for (const std::string_view known : words::kElements) {
-    if (name == known) return true;
-  }
-  return false;
+  return std::any_of(std::begin(words::kElements), std::end(words::kElements),
+                     [name](std::string_view known) { return name == known; });
 }
 
 IgnoredReason ReasonFor(std::string_view name) {
@@ -134,7 +137,8 @@ bool IsNameStart(char c) {
 
 LocatedDocument::LocatedDocument(std::string text) : text_(std::move(text)) {
   Parse();
-  for (int parses = 1; !complete() && parses < kMaxParses; ++parses) {
+  for (int parses = 1; !complete() && !tooDeep() && parses < kMaxParses;
+       ++parses) {
     if (!TryRepair()) break;
   }
 }
@@ -147,6 +151,7 @@ void LocatedDocument::Parse() {
   result_ = document_.load_buffer_inplace(
       buffer_.data(), buffer_.size(),
       pugi::parse_minimal | pugi::parse_escapes, pugi::encoding_utf8);
+  tooDeep_ = FindTooDeepElement(document_, qv::kMaxDocumentDepth);
 }
 
 bool LocatedDocument::TryRepair() {
@@ -182,8 +187,9 @@ bool LocatedDocument::TryRenameClosingTag() {
     Parse();
     const auto reached = static_cast<std::size_t>(result_.offset);
     if (complete() || reached > tag + 2 + name.size()) {
-      repairs_.push_back({Original(tag), "closing tag </" + written +
-                                             "> closes <" + name + ">"});
+      std::string message = "closing tag </";
+      message.append(written).append("> closes <").append(name).append(">");
+      repairs_.push_back({Original(tag), std::move(message)});
       shifts_.push_back({tag + 2, static_cast<std::ptrdiff_t>(name.size()) -
                                       static_cast<std::ptrdiff_t>(written.size())});
       return true;
@@ -210,7 +216,7 @@ bool LocatedDocument::TrySeparateAttributes() {
 }
 
 std::size_t LocatedDocument::Original(std::size_t repaired) const {
-  std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(repaired);
+  auto offset = static_cast<std::ptrdiff_t>(repaired);
   for (const Shift& shift : shifts_) {
     if (shift.at < repaired) offset -= shift.by;
   }

@@ -38,6 +38,9 @@ class LocatedDocument {
   // Where the parser gave up, in the original text (when not complete).
   std::size_t ErrorOffset() const;
   const std::vector<TextRepair>& repairs() const { return repairs_; }
+  // The first element nested more than kMaxDocumentDepth deep, or an empty
+  // node; the walk must not be run over a document that has one.
+  pugi::xml_node tooDeep() const { return tooDeep_; }
 
   // Byte offsets into the original text: of an element's "<", of an
   // attribute's name.
@@ -63,6 +66,7 @@ class LocatedDocument {
   std::string buffer_;  // a copy parsed in place, so names point into it
   pugi::xml_document document_;
   pugi::xml_parse_result result_;
+  pugi::xml_node tooDeep_;
   std::vector<Shift> shifts_;
   std::vector<TextRepair> repairs_;
 };

@@ -1,4 +1,5 @@
-// Line and column of a byte offset, for compiler-style locations.
+// Line and column of a byte offset, for compiler-style locations. Lines
+// end at LF, CRLF and a CR alone, as editors count them.
 #ifndef QVFM_TOOLS_LINT_SOURCE_POSITION_H_
 #define QVFM_TOOLS_LINT_SOURCE_POSITION_H_
 

@@ -8,6 +8,10 @@
   lint-rules       the lint fixtures give exactly the expected findings,
                    every rule is covered, explained and documented
   color            --color always|never|auto (auto: never into a pipe)
+  sarif            lint and refs as SARIF 2.1.0, member by member, and their
+                   JSON members in the documented order
+  baseline         refs --write-baseline and --baseline across unrelated edits
+  memory           out of memory names the file (not under sanitizers)
 """
 import argparse
 import json
@@ -50,7 +54,29 @@ STAGES = {"Disabled", "Internal", "PublicBeta", "Release"}
 SOURCES = {"override", "runtime", "built-in", "none"}
 
 
+def check_exact_names(c):
+    """Names with control characters and bytes that are not UTF-8 come back
+    exact from JSON (surrogateescape), and escaped in text."""
+    import tempfile
+    name = b"Odd\xff\x01\n\xc3\xa9"
+    with tempfile.NamedTemporaryFile(suffix=".xml", delete=False) as out:
+        out.write(b'<Features><Feature name="' + name + b'" enabled="1" '
+                  b'configurableInRelease="1"/></Features>')
+    try:
+        result = subprocess.run([*c.qvfm, "list", "--json", "--runtime", out.name,
+                                 "--prefix", "Odd"], capture_output=True, timeout=60)
+        names = [f["name"].encode("utf-8", "surrogateescape")
+                 for f in json.loads(result.stdout)["features"]]
+        c.expect(names == [name], f"JSON names are exact: {names}")
+        text = subprocess.run([*c.qvfm, "list", "--runtime", out.name, "--prefix", "Odd"],
+                              capture_output=True, timeout=60).stdout
+        c.expect(b"Odd\xff\\x01\\n\xc3\xa9 " in text, f"text escapes controls: {text!r}")
+    finally:
+        os.unlink(out.name)
+
+
 def check_json_shape(c):
+    check_exact_names(c)
     out = c.json("list", "--json", "--runtime", "runtime.xml",
                  "--override", "Remote/Only=true", "--attribute", "Colour=blue")
     c.expect(out["tool"] == "qvfm" and out["platform"] == c.platform,
@@ -139,6 +165,109 @@ def check_lint_rules(c, docs):
     c.expect(len(rules) >= 20, f"the rule list ({len(rules)})")
 
 
+def check_sarif_log(c, log, rules, findings):
+    """One SARIF 2.1.0 log, member by member, against the findings as JSON."""
+    c.expect(log.get("version") == "2.1.0", "SARIF version")
+    c.expect(log.get("$schema", "").endswith("sarif-schema-2.1.0.json"), "SARIF $schema")
+    c.expect(list(log) == ["version", "$schema", "runs"], f"SARIF members {list(log)}")
+    c.expect(len(log["runs"]) == 1, "one run")
+    run = log["runs"][0]
+    driver = run["tool"]["driver"]
+    c.expect(driver["name"] == "qvfm", "driver name")
+    c.expect(re.fullmatch(r"\d+\.\d+\.\d+", driver["version"]) is not None, "driver version")
+    ids = [rule["id"] for rule in driver["rules"]]
+    c.expect(ids == rules, f"driver rules {ids[:3]}...")
+    for rule in driver["rules"]:
+        for member in ("shortDescription", "fullDescription", "help"):
+            c.expect(isinstance(rule[member]["text"], str) and rule[member]["text"],
+                     f"{rule['id']} {member}")
+        c.expect(rule["helpUri"].endswith("lint.md#" + rule["id"]) and ":" in rule["helpUri"],
+                 f"{rule['id']} helpUri {rule['helpUri']}")
+    results = run["results"]
+    c.expect(len(results) == len(findings), f"one result per finding ({len(results)})")
+    for result, finding in zip(results, findings):
+        c.expect(result["ruleId"] == finding["rule"], f"ruleId {result['ruleId']}")
+        c.expect(ids[result["ruleIndex"]] == finding["rule"], "ruleIndex")
+        c.expect(result["level"] == "warning", "level")
+        c.expect(result["message"]["text"] == finding["message"], "message.text")
+        location = result["locations"][0]["physicalLocation"]
+        c.expect(location["artifactLocation"]["uri"] == finding["file"],
+                 f"artifactLocation.uri {location['artifactLocation']['uri']}")
+        if finding["line"]:
+            c.expect(location["region"] == {"startLine": finding["line"],
+                                            "startColumn": finding["column"]},
+                     f"region {location.get('region')}")
+        else:
+            c.expect("region" not in location, "no region without a position")
+
+
+def check_sarif(c):
+    files = ["lint_traps.xml", "no_root.xml"]
+    rules = [line.split(":")[0] for line in c.run("lint", "--rules").splitlines()]
+    findings = c.json("lint", "--json", *files, expect_exit=1)["findings"]
+    log = c.json("lint", "--format", "sarif", *files, expect_exit=1)
+    check_sarif_log(c, log, rules, findings)
+    c.expect(c.json("lint", "--format", "json", *files, expect_exit=1)["findings"] == findings,
+             "--format json is --json")
+    c.expect(list(c.json("lint", "--json", "clean.xml")) ==
+             ["tool", "version", "platform", "findings"], "lint JSON members in order")
+    c.expect(list(findings[0]) == ["file", "line", "column", "severity", "rule", "message"],
+             "finding members in order")
+    refs = ["--runtime", "runtime.xml", "--function", "AppFlag", "refs"]
+    findings = c.json("refs", "--json", *refs, expect_exit=1)["findings"]
+    log = c.json("refs", "--format", "sarif", *refs, expect_exit=1)
+    check_sarif_log(c, log, ["undefined-feature", "unused-feature"], findings)
+    out = c.json("refs", "--json", *refs, expect_exit=1)
+    c.expect(list(out) == ["tool", "version", "runtime", "findings", "summary", "notes"],
+             f"refs JSON members in order {list(out)}")
+
+
+def check_baseline(c):
+    """refs --write-baseline, then --baseline: nothing left, whatever the lines."""
+    import shutil
+    import tempfile
+    with tempfile.TemporaryDirectory() as scratch:
+        baseline = os.path.join(scratch, "baseline.json")
+        tree = os.path.join(scratch, "refs")
+        shutil.copytree(os.path.join(c.fixtures, "refs"), tree)
+        args = ["--runtime", "runtime.xml", tree]
+        c.run("refs", "--write-baseline", baseline, *args)
+        keys = json.load(open(baseline))["findings"]
+        c.expect(keys and all(list(k) == ["rule", "file", "name"] for k in keys),
+                 "the baseline holds rule, file and name")
+        c.run("refs", "--baseline", baseline, *args)
+        main = os.path.join(tree, "app", "main.cc")
+        text = open(main).read()
+        open(main, "w").write("// a line more\n" + text)
+        c.run("refs", "--baseline", baseline, *args)
+        open(main, "a").write('bool n = IsFeatureEnabled("New/Typo");\n')
+        out = c.run("refs", "--baseline", baseline, *args, expect_exit=1)
+        c.expect(out.count("warning:") == 1 and "New/Typo" in out,
+                 f"only the new finding is reported: {out!r}")
+
+
+def check_memory(c):
+    """Under a small address-space limit, a huge input is refused as out of
+    memory with its name, never read cut short."""
+    import resource
+    import tempfile
+
+    def limited():
+        limit = 512 * 1024 * 1024
+        resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+
+    with tempfile.TemporaryDirectory() as scratch:
+        huge = os.path.join(scratch, "huge.cc")
+        with open(huge, "wb") as out:
+            out.truncate(2 * 1024 * 1024 * 1024)  # sparse: no disk used
+        for args in (["list", "--runtime", huge], ["lint", huge], ["refs", huge]):
+            result = subprocess.run([*c.qvfm, *args], capture_output=True, text=True,
+                                    timeout=120, preexec_fn=limited)
+            c.expect(result.returncode == 2 and
+                     f"{huge}: error: out of memory" in result.stderr,
+                     f"{args[0]} on a huge input: {result.returncode} {result.stderr!r}")
+
+
 def check_color(c):
     escape = "\x1b["
     always = c.run("check", "--color", "always", "AboutDialogCaching")
@@ -160,7 +289,7 @@ def main():
     parser.add_argument("--fixtures", required=True)
     parser.add_argument("--docs", help="docs/lint.md, for lint-rules")
     parser.add_argument("check", choices=["json-shape", "agreement", "lint-rules",
-                                            "color"])
+                                            "color", "sarif", "baseline", "memory"])
     parser.add_argument("--platform", default="linux",
                         help="the tool's default platform")
     parser.add_argument("--emulator", default="",
@@ -177,6 +306,12 @@ def main():
         check_agreement(c)
     elif options.check == "color":
         check_color(c)
+    elif options.check == "sarif":
+        check_sarif(c)
+    elif options.check == "baseline":
+        check_baseline(c)
+    elif options.check == "memory":
+        check_memory(c)
     else:
         check_lint_rules(c, options.docs)
     print(f"{c.checks - c.failures} passed, {c.failures} failed")

@@ -18,10 +18,13 @@ A case in the table:
 
 "{version}" in expected lines stands for the tool's version, "{platform}" for
 its default platform (--platform: linux, or win for the Windows build). A
-case whose command the build leaves out (--without lint) is skipped. Arguments may
-name generated inputs: {deep} (a million nested elements), {binary} (a file
-with NUL bytes), {dir} (a directory), {utf8} (a document whose name is not
-ASCII).
+case whose command the build leaves out (--without lint) is skipped.
+Arguments may name generated inputs: {deep} (a million nested elements),
+{deep-declaration} and {deep-name} (a hundred thousand nested elements behind
+markup that a naive scan skips), {deep-strict} (nested features that only
+strict XML parsers see), {binary} (a file with NUL bytes), {dir} (a
+directory), {crlines} (CR, CRLF and LF line ends), {linktree} (a source tree
+with a symbolic link out of it), {utf8} (a document whose name is not ASCII).
 
 Run from anywhere: fixtures are looked up in --fixtures, which is also the
 working directory of every run, so messages show the fixtures' plain names.
@@ -62,6 +65,25 @@ def generated_inputs(directory):
     deep = os.path.join(directory, "deep.xml")
     with open(deep, "w", encoding="ascii") as out:
         out.write("<Features>" * 1_000_000)
+    inputs = {"deep": deep}
+    levels = 100_000
+    nested = "<a>" * levels + "]>" + "</a>" * levels
+    behind_markup = {
+        # An unknown declaration ends at its first '>', brackets or not.
+        "deep-declaration": "<Features><!x[>" + nested + "</Features>",
+        # Quotes are name characters in element names.
+        "deep-name": "<Features><x'>" + "<a>" * levels + "'>" +
+                     "</a>" * levels + "</x'></Features>",
+        # The library's reader counts the quoted '[' and skips everything up
+        # to the second ']'; strict parsers see the nested features.
+        "deep-strict": "<!DOCTYPE a [ '[' ]>" +
+                       '<Features><Feature name="x">' * levels +
+                       " ]><Features/>",
+    }
+    for key, text in behind_markup.items():
+        inputs[key] = os.path.join(directory, key + ".xml")
+        with open(inputs[key], "w", encoding="ascii") as out:
+            out.write(text)
     binary = os.path.join(directory, "binary.xml")
     with open(binary, "wb") as out:
         out.write(b"<Features>\x00\x01\x02\xff</Features>")
@@ -70,7 +92,25 @@ def generated_inputs(directory):
     with open(utf8, "w", encoding="utf-8") as out:
         out.write('<Features><Feature name="Editor" enabled="1" '
                   'configurableInRelease="1"/></Features>')
-    return {"deep": deep, "binary": binary, "dir": directory, "utf8": utf8}
+    crlines = os.path.join(directory, "crlines.xml")
+    with open(crlines, "wb") as out:
+        out.write(b'<Features>\r<!-- a CR alone ends a line -->\r'
+                  b'<Feature name="A" enabled="true" configurableInRelease="1" />'
+                  b'\r\n<Feature name="B" enabled="yes" configurableInRelease="1" />'
+                  b'\n</Features>\r')
+    linktree = os.path.join(directory, "linktree")
+    outside = os.path.join(directory, "outside")
+    os.makedirs(linktree)
+    os.makedirs(outside)
+    with open(os.path.join(linktree, "in.cc"), "w", encoding="ascii") as out:
+        out.write('bool a = IsFeatureEnabled("Inside/Tree");\n')
+    with open(os.path.join(outside, "out.cc"), "w", encoding="ascii") as out:
+        out.write('bool b = IsFeatureEnabled("Outside/Tree");\n')
+    os.symlink(outside, os.path.join(linktree, "link"))
+    os.symlink(os.path.join(outside, "out.cc"), os.path.join(linktree, "file.cc"))
+    inputs.update({"binary": binary, "dir": directory, "utf8": utf8,
+                   "linktree": linktree, "crlines": crlines})
+    return inputs
 
 
 def substitute(text, substitutions):

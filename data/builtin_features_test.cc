@@ -35,6 +35,18 @@ TEST(BuiltinDocumentTest, DecodesToTheSourceDocument) {
   EXPECT_EQ(DecodedBuiltinDocument(), BuiltinXml());
 }
 
+// Scopes nest: the inner substitute wins while it lives, and the outer one
+// (here the tests' fixture) is back after it.
+TEST(BuiltinDocumentTest, SubstitutesNest) {
+  const std::string outer = detail::BuiltinDocumentText();
+  {
+    const detail::ScopedBuiltinDocument inner("<Features/>");
+    EXPECT_EQ(detail::BuiltinDocumentText(), "<Features/>");
+  }
+  EXPECT_EQ(detail::BuiltinDocumentText(), outer);
+  EXPECT_NE(outer, "<Features/>");
+}
+
 TEST(BuiltinDocumentTest, TextFormat) {
   const std::string xml = BuiltinXml();
   EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n", 0), 0u);

@@ -1,0 +1,26 @@
+// The generation of the library's answers: it changes whenever an answer
+// handed out may change (SetFeatureEnabled(), initialisation, tear-down), so
+// that a qv::Feature handle knows when its cached answer is stale.
+#ifndef QVFM_MANAGER_ANSWER_GENERATION_H_
+#define QVFM_MANAGER_ANSWER_GENERATION_H_
+
+#include <atomic>
+#include <cstdint>
+
+namespace qv::detail {
+
+// Starts at 1, so that 0 never matches.
+extern std::atomic<std::uint64_t> g_answerGeneration;
+
+inline std::uint64_t AnswerGeneration() {
+  return g_answerGeneration.load(std::memory_order_acquire);
+}
+
+// Called only where the host guarantees no concurrent call into the library.
+inline void AdvanceAnswerGeneration() {
+  g_answerGeneration.fetch_add(1, std::memory_order_acq_rel);
+}
+
+}  // namespace qv::detail
+
+#endif  // QVFM_MANAGER_ANSWER_GENERATION_H_

@@ -1,0 +1,165 @@
+// The frozen answer table: the final answer of every name the feature
+// manager's maps hold, found with one hash probe.
+//
+// A table is built once from the document maps when a manager is
+// constructed. While feature tracking is on, each entry carries the answer
+// of the documents and an override verdict that the first, locked query of
+// the name fills in; the answer of a recorded name can no longer change, so
+// every later query reads it without a lock. Once tracking has ended the
+// override map is final, and a frozen copy with every verdict folded in
+// replaces the table: from then on a query is one probe.
+//
+// Readers never wait and never see a table being built: a table is
+// published through one atomic pointer when complete and stays alive until
+// the manager is destroyed (FrozenTables keeps every table it published).
+#ifndef QVFM_MANAGER_ANSWER_TABLE_H_
+#define QVFM_MANAGER_ANSWER_TABLE_H_
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "manager/feature_answer.h"
+#include "manager/feature_maps.h"
+
+namespace qv::detail {
+
+class RecordedAnswers;
+
+// The document maps a table is built from; the table refers to their keys
+// and property lists, which stay in place for the manager's life.
+struct AnswerSources {
+  const FeatureStageMap& runtime;
+  const FeatureStageMap& builtin;
+  const FeaturePathSet& configurable;
+  const FeaturePropertyMap& properties;
+};
+
+struct AnswerEntry {
+  static constexpr std::int8_t kNoRuntimeStage = -1;
+
+  std::string_view name;  // a key of one of the maps
+  const std::vector<FeatureProperty>* properties = nullptr;
+  std::uint32_t hash = 0;
+  bool documentAnswer = false;  // the runtime and built-in rules alone
+  std::int8_t runtimeStage = kNoRuntimeStage;
+  // Written by the locked path with release ordering, read with acquire.
+  mutable std::atomic<OverrideVerdict> verdict{OverrideVerdict::kUnknown};
+
+  // The three answers once the override verdict `verdict` is known.
+  FeatureAnswer Answer(OverrideVerdict known) const;
+};
+
+class FeatureAnswerTable {
+ public:
+  // Every non-empty name of the runtime and built-in maps with its document
+  // answer; no verdict is known yet. Throws std::bad_alloc.
+  static std::unique_ptr<FeatureAnswerTable> Build(
+      const AnswerSources& sources);
+
+  // A copy of `base` in which every verdict comes from the final override
+  // map `overrides`, with an entry for every override name `base` lacks
+  // (its properties from `properties`). Throws std::bad_alloc.
+  static std::unique_ptr<FeatureAnswerTable> Freeze(
+      const FeatureAnswerTable& base, const FeatureOverrideMap& overrides,
+      const FeaturePropertyMap& properties);
+
+  FeatureAnswerTable(const FeatureAnswerTable&) = delete;
+  FeatureAnswerTable& operator=(const FeatureAnswerTable&) = delete;
+  ~FeatureAnswerTable();
+
+  // The entry of `name` (hashed with HashName), or null: a name the table
+  // does not hold answers false, Disabled and no properties from the
+  // documents.
+  const AnswerEntry* Find(std::string_view name, std::uint32_t hash) const {
+    std::size_t slot = hash & mask_;
+    while (true) {
+      const Slot& probe = slots_[slot];
+      if (probe.hash == 0) return nullptr;
+      if (probe.hash == hash) {
+        const AnswerEntry& entry = entries_[probe.index];
+        if (entry.name == name) return &entry;
+      }
+      slot = (slot + 1) & mask_;
+    }
+  }
+
+  // Whether every verdict is final (the override map no longer changes).
+  bool IsFinal() const { return final_; }
+  std::size_t size() const { return count_; }
+  // The bytes the table occupies, for the performance report.
+  std::size_t ByteSize() const;
+
+  // After SetFeatureEnabled() wrote the runtime entries `changed` (the name
+  // and, when enabling, its ancestor paths): recomputes in place the entries
+  // of those names and of every runtime name below them. With a final table
+  // `overrides` is the final override map; otherwise `recorded` gives the
+  // verdicts of names recorded outside the table. Returns a larger table to
+  // publish in place of this one when new names did not fit, else null.
+  // Must not run concurrently with readers. Throws std::bad_alloc.
+  std::unique_ptr<FeatureAnswerTable> Patch(
+      const std::vector<std::string_view>& changed,
+      const AnswerSources& sources, const FeatureOverrideMap* overrides,
+      const RecordedAnswers* recorded);
+
+ private:
+  struct Slot {
+    std::uint32_t hash = 0;  // 0: empty
+    std::uint32_t index = 0;
+  };
+
+  FeatureAnswerTable(std::size_t capacity, bool final);
+  AnswerEntry& Append(std::string_view name, std::uint32_t hash);
+  void CopyEntry(const AnswerEntry& from, AnswerEntry& to) const;
+  std::unique_ptr<FeatureAnswerTable> Grown(std::size_t extra) const;
+  void Refresh(std::string_view name, const AnswerSources& sources,
+               const FeatureOverrideMap* overrides,
+               const RecordedAnswers* recorded);
+
+  std::unique_ptr<AnswerEntry[]> entries_;
+  std::unique_ptr<Slot[]> slots_;
+  std::size_t capacity_ = 0;  // entries
+  std::size_t count_ = 0;
+  std::size_t mask_ = 0;  // slots - 1
+  bool final_ = false;
+  // Runtime names with a leading, doubled or trailing "/": their ancestor
+  // paths are joined components, not prefixes, so Patch() checks them apart.
+  std::vector<std::string_view> oddRuntimeNames_;
+};
+
+// Whether `name` is written with a leading, trailing or doubled "/", so that
+// its ancestor paths are not prefixes of it.
+bool IsOddPath(std::string_view name);
+
+// Owns every table published for one manager and the pointer readers load.
+class FrozenTables {
+ public:
+  FrozenTables() = default;
+  FrozenTables(const FrozenTables&) = delete;
+  FrozenTables& operator=(const FrozenTables&) = delete;
+  ~FrozenTables();
+
+  const FeatureAnswerTable* Current() const {
+    return current_.load(std::memory_order_acquire);
+  }
+  FeatureAnswerTable* CurrentForWriter() const {
+    return const_cast<FeatureAnswerTable*>(
+        current_.load(std::memory_order_relaxed));
+  }
+  // Publishes `table` (null: queries take the map path); the one it replaces
+  // stays alive until destruction. Throws std::bad_alloc before publishing.
+  void Publish(std::unique_ptr<FeatureAnswerTable> table);
+  // Queries take the map path from now on; never fails.
+  void Withdraw() { current_.store(nullptr, std::memory_order_release); }
+
+ private:
+  std::atomic<const FeatureAnswerTable*> current_{nullptr};
+  std::vector<std::unique_ptr<FeatureAnswerTable>> kept_;
+};
+
+}  // namespace qv::detail
+
+#endif  // QVFM_MANAGER_ANSWER_TABLE_H_

@@ -1,0 +1,55 @@
+#include "cli/application.h"
+
+#include <string>
+
+#include "cli/common_options.h"
+#include "qv/version.h"
+
+namespace qvfm_tool {
+
+namespace {
+
+constexpr const char* kExitCodesAndHelp =
+    "Exit codes: 0 success (lint, refs: no findings); 1 findings (lint and\n"
+    "refs warnings, check --quiet with a disabled name, diff with\n"
+    "differences); 2 usage errors and unreadable or malformed documents.\n"
+    "Run 'qvfm COMMAND --help' for the options of a command; docs/cli.md and\n"
+    "docs/lint.md describe the output and the lint rules.";
+
+// The footer of every --help: the default platform, the exit codes.
+std::string Footer() {
+  return std::string("Default platform: ") + HostPlatform() +
+         " (this machine's).\n" + kExitCodesAndHelp;
+}
+
+}  // namespace
+
+Application MakeApplication() {
+  Application result;
+  result.app = std::make_unique<CLI::App>(
+      "qvfm " QVFM_VERSION_STRING
+      ": see what the feature-flag library answers for feature documents",
+      "qvfm");
+  CLI::App& app = *result.app;
+  const std::string footer = Footer();
+  app.footer(footer);
+  app.set_version_flag("--version", "qvfm " QVFM_VERSION_STRING);
+  app.require_subcommand(1);
+  result.commands = {AddListCommand(app), AddCheckCommand(app),
+                     AddExplainCommand(app), AddDiffCommand(app)};
+#if QVFM_TOOL_PUGIXML
+  // Built where pugixml is (see tools/CMakeLists.txt).
+  result.commands.push_back(AddLintCommand(app));
+  result.commands.push_back(AddTreeCommand(app));
+  result.commands.push_back(AddRefsCommand(app));
+#endif
+  result.commands.push_back(AddAttributeCommand(app));
+  result.commands.push_back(AddBuiltinCommand(app));
+  result.commands.push_back(AddSchemaCommand(app));
+  for (const Command& command : result.commands) {
+    command.app->footer(footer);
+  }
+  return result;
+}
+
+}  // namespace qvfm_tool

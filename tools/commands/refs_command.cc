@@ -1,0 +1,276 @@
+// `qvfm refs PATH...`: the feature names the code asks for, checked against
+// the documents in both directions.
+#include <iostream>
+#include <memory>
+#include <new>
+#include <set>
+
+#include "cli/common_options.h"
+#include "cli/document_input.h"
+#include "cli/format_option.h"
+#include "cli/json_output.h"
+#include "cli/style.h"
+#include "cli/terminal_text.h"
+#include "cli/tool_error.h"
+#include "commands/command.h"
+#include "lint/lint_output.h"
+#include "qv/version.h"
+#include "refs/baseline.h"
+#include "refs/defined_features.h"
+#include "refs/reference_check.h"
+#include "refs/refs_rules.h"
+#include "refs/source_tree.h"
+#include "refs/tree_scan.h"
+
+namespace qvfm_tool {
+
+namespace {
+
+struct RefsOptions {
+  std::vector<std::string> paths;
+  std::vector<std::string> runtimes;
+  std::vector<std::string> functions;
+  std::vector<std::string> excludes;
+  bool builtinUnused = false;
+  bool verbose = false;
+  std::string baseline;
+  std::string writeBaseline;
+  std::string format = "text";
+  CommonOptions common;           // --json and --color
+  const CLI::App* app = nullptr;  // to tell which options were given
+};
+
+std::string Plural(std::size_t count, const char* word) {
+  return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
+}
+
+// Standard input can be read once: by one runtime document or one PATH.
+void CheckStandardInput(const RefsOptions& options) {
+  std::size_t uses = 0;
+  for (const auto* list : {&options.paths, &options.runtimes}) {
+    for (const std::string& path : *list) {
+      if (path.empty()) {
+        throw ToolError("qvfm refs: error: an empty file name");
+      }
+      if (path == "-") ++uses;
+    }
+  }
+  if (uses > 1) {
+    throw ToolError(
+        "qvfm refs: error: \"-\" (standard input) is given more "
+        "than once");
+  }
+}
+
+std::vector<refs::DefinedFeatures> ReadRuntimeDocuments(
+    const RefsOptions& options) {
+  std::vector<refs::DefinedFeatures> documents;
+  std::set<std::string> seen;
+  for (const std::string& path : options.runtimes) {
+    if (!seen.insert(path).second) {
+      throw ToolError("qvfm refs: error: --runtime " + path +
+                      " is given twice");
+    }
+    try {
+      documents.push_back(
+          refs::RuntimeDefinedFeatures(ReadDocumentInput(path)));
+    } catch (const std::bad_alloc&) {
+      throw ToolError((path == "-" ? std::string("<stdin>") : path) +
+                      ": error: out of memory");
+    }
+  }
+  return documents;
+}
+
+void PrintNote(std::ostream& out, const lint::Finding& note,
+               const Style& style) {
+  out << style.Paint(EscapedText(note.file) + ":" + std::to_string(note.line) +
+                         ":" + std::to_string(note.column) + ":",
+                     Tone::kEmphasis)
+      << " " << style.Paint("note:", Tone::kQuiet) << " "
+      << EscapedText(note.message) << '\n';
+}
+
+nlohmann::ordered_json Json(const RefsOptions& options,
+                            const refs::RefsResult& result,
+                            const std::vector<refs::RefsFinding>& findings) {
+  using Json = nlohmann::ordered_json;
+  Json out = {{"tool", "qvfm"},
+              {"version", QVFM_VERSION_STRING},
+              {"runtime", options.runtimes},
+              {"findings", Json::array()}};
+  for (const refs::RefsFinding& finding : findings) {
+    Json entry = lint::FindingJson(finding.finding);
+    entry["name"] = finding.name;
+    out["findings"].push_back(std::move(entry));
+  }
+  const refs::RefsSummary& summary = result.summary;
+  out["summary"] = {
+      {"files", summary.files},           {"bytes", summary.bytes},
+      {"references", summary.references}, {"features", summary.names},
+      {"attributes", summary.attributes}, {"dynamic", summary.dynamic}};
+  out["notes"] = Json::array();
+  for (const lint::Finding& note : result.notes) {
+    out["notes"].push_back({{"file", note.file},
+                            {"line", note.line},
+                            {"column", note.column},
+                            {"kind", note.rule},
+                            {"message", note.message}});
+  }
+  return out;
+}
+
+void PrintSummary(const refs::RefsResult& result, bool verbose) {
+  const refs::RefsSummary& summary = result.summary;
+  std::cerr << "qvfm refs: " << Plural(summary.files, "file") << ", "
+            << Plural(summary.references, "reference") << " to "
+            << Plural(summary.names, "feature") << ", "
+            << Plural(summary.attributes, "attribute lookup") << ", "
+            << Plural(summary.dynamic, "dynamic reference")
+            << (summary.dynamic != 0 && !verbose ? " (--verbose lists them)"
+                                                 : "")
+            << '\n';
+}
+
+// Usage errors, before anything is read.
+lint::FindingFormat CheckUsage(const CLI::App& app,
+                               const RefsOptions& options) {
+  const lint::FindingFormat format =
+      ChosenFormat(app, options.format, options.common.output.json);
+  if (options.paths.empty()) {
+    throw ToolError(
+        "qvfm refs: error: give PATH... (source files or directories)");
+  }
+  if (!options.baseline.empty() && !options.writeBaseline.empty()) {
+    throw ToolError(
+        "qvfm refs: error: --baseline and --write-baseline cannot be "
+        "combined");
+  }
+  CheckStandardInput(options);
+  // Options that the chosen output would ignore.
+  if (options.verbose && format != lint::FindingFormat::kText) {
+    throw ToolError(
+        "qvfm refs: error: --verbose lists notes in text output; JSON always "
+        "holds them, SARIF and GitHub output never");
+  }
+  const CLI::Option* formatOption = app.get_option_no_throw("--format");
+  if (!options.writeBaseline.empty() &&
+      (options.common.output.json || formatOption->count() > 0)) {
+    throw ToolError(
+        "qvfm refs: error: --write-baseline prints no findings, so --json "
+        "and --format would be ignored");
+  }
+  return format;
+}
+
+void PrintFindings(lint::FindingFormat format, const RefsOptions& options,
+                   const refs::RefsResult& result,
+                   const std::vector<refs::RefsFinding>& findings) {
+  std::vector<lint::Finding> plain;
+  for (const refs::RefsFinding& finding : findings) {
+    plain.push_back(finding.finding);
+  }
+  switch (format) {
+    case lint::FindingFormat::kJson:
+      PrintJson(std::cout, Json(options, result, findings));
+      return;
+    case lint::FindingFormat::kSarif:
+      PrintJson(std::cout,
+                lint::SarifLog(plain, refs::RefsRules(), LintHelpUri()));
+      return;
+    case lint::FindingFormat::kGithub:
+      lint::PrintGithubCommands(std::cout, plain);
+      return;
+    case lint::FindingFormat::kText:
+      break;
+  }
+  const Style style(options.common.output.Color(), stdout);
+  for (const lint::Finding& finding : plain) {
+    lint::PrintFinding(std::cout, finding, style);
+  }
+  if (options.verbose) {
+    for (const lint::Finding& note : result.notes) {
+      PrintNote(std::cout, note, style);
+    }
+  }
+  PrintSummary(result, options.verbose);
+}
+
+int RunRefs(const CLI::App& app, const RefsOptions& options) {
+  const lint::FindingFormat format = CheckUsage(app, options);
+  const std::vector<refs::DefinedFeatures> runtime =
+      ReadRuntimeDocuments(options);
+  const refs::DefinedFeatures builtin = refs::BuiltinDefinedFeatures();
+  std::set<refs::BaselineKey> baseline;
+  if (!options.baseline.empty()) {
+    baseline = refs::ReadBaseline(options.baseline);
+  }
+  const std::vector<refs::ScannedFile> scanned =
+      refs::ScanFiles(refs::CollectSources(options.paths, options.excludes),
+                      refs::ScanSettings{options.functions});
+  // An unreadable source is reported; the others are still checked.
+  bool unreadable = false;
+  for (const refs::ScannedFile& file : scanned) {
+    if (file.error.empty()) continue;
+    std::cerr << EscapedText(file.error) << '\n';
+    unreadable = true;
+  }
+  const refs::RefsResult result = refs::CheckReferences(
+      scanned, runtime, builtin, refs::RefsSettings{options.builtinUnused});
+  if (!options.writeBaseline.empty()) {
+    refs::WriteBaseline(options.writeBaseline, result.findings);
+    std::cerr << "qvfm refs: wrote "
+              << Plural(result.findings.size(), "finding") << " to "
+              << EscapedText(options.writeBaseline) << '\n';
+    return unreadable ? kExitUsage : kExitSuccess;
+  }
+  const std::vector<refs::RefsFinding> findings =
+      refs::WithoutBaseline(result.findings, baseline);
+  PrintFindings(format, options, result, findings);
+  if (unreadable) return kExitUsage;
+  return findings.empty() ? kExitSuccess : kExitFindings;
+}
+
+}  // namespace
+
+Command AddRefsCommand(CLI::App& parent) {
+  return AddCommand<RefsOptions>(
+      parent, "refs",
+      "Check the feature names C++ code passes to the library against the "
+      "documents: undefined names in code, unused features in documents",
+      kOutputOptions,
+      [](CLI::App& a, RefsOptions& o) {
+        a.add_option("PATH", o.paths,
+                     "Source files, or directories scanned recursively for "
+                     "C++ sources (\"-\" reads standard input)");
+        a.add_option("--runtime", o.runtimes,
+                     "Runtime feature document; repeatable")
+            ->type_name("FILE")
+            ->allow_extra_args(false);
+        a.add_option("--function", o.functions,
+                     "A host wrapper whose first string argument is a "
+                     "feature name; repeatable")
+            ->type_name("NAME")
+            ->allow_extra_args(false);
+        a.add_option("--exclude", o.excludes,
+                     "Skip files and directories whose path or name "
+                     "matches; repeatable")
+            ->type_name("GLOB")
+            ->allow_extra_args(false);
+        a.add_flag("--builtin-unused", o.builtinUnused,
+                   "Report unused built-in features too");
+        a.add_flag("--verbose", o.verbose,
+                   "List dynamic references and attribute names");
+        a.add_option("--baseline", o.baseline,
+                     "Suppress the findings recorded in FILE")
+            ->type_name("FILE");
+        a.add_option("--write-baseline", o.writeBaseline,
+                     "Record the findings in FILE and exit 0")
+            ->type_name("FILE");
+        AddFormatOption(a, o.format);
+        o.app = &a;
+      },
+      [](const RefsOptions& o) { return RunRefs(*o.app, o); });
+}
+
+}  // namespace qvfm_tool

@@ -1,0 +1,21 @@
+// The traps in how names and values are spelt: white space at either end
+// of a name, which is part of it, and entity references that the library
+// leaves as literal text (its reader expands no DOCTYPE entities).
+#ifndef QVFM_TOOLS_LINT_NAME_CHECKS_H_
+#define QVFM_TOOLS_LINT_NAME_CHECKS_H_
+
+#include <string_view>
+
+#include "lint/finding_sink.h"
+#include "lint/located_walk.h"
+
+namespace qvfm_tool::lint {
+
+// name-whitespace and entity-reference findings for every feature and
+// property the walk reads.
+void CheckNames(const LocatedDocument& document, std::string_view text,
+                FindingSink& sink);
+
+}  // namespace qvfm_tool::lint
+
+#endif  // QVFM_TOOLS_LINT_NAME_CHECKS_H_

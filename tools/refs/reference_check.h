@@ -1,0 +1,49 @@
+// The two directions of `qvfm refs`: names the code asks for that no
+// document defines (undefined-feature), and features of the runtime
+// documents that no code asks for (unused-feature).
+#ifndef QVFM_TOOLS_REFS_REFERENCE_CHECK_H_
+#define QVFM_TOOLS_REFS_REFERENCE_CHECK_H_
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "lint/finding.h"
+#include "refs/defined_features.h"
+#include "refs/tree_scan.h"
+
+namespace qvfm_tool::refs {
+
+struct RefsFinding {
+  lint::Finding finding;
+  std::string name;  // the feature name: with rule and file, the baseline key
+};
+
+struct RefsSummary {
+  std::size_t files = 0;
+  std::size_t bytes = 0;
+  std::size_t references = 0;  // feature names resolved to text
+  std::size_t names = 0;       // distinct feature names among them
+  std::size_t attributes = 0;  // attribute-name arguments
+  std::size_t dynamic = 0;     // feature-name arguments not known as text
+};
+
+struct RefsResult {
+  std::vector<RefsFinding> findings;  // by file, then position
+  // For --verbose: each dynamic reference and each attribute name.
+  std::vector<lint::Finding> notes;
+  RefsSummary summary;
+};
+
+struct RefsSettings {
+  bool builtinUnused = false;  // unused-feature for the built-in document too
+};
+
+RefsResult CheckReferences(const std::vector<ScannedFile>& files,
+                           const std::vector<DefinedFeatures>& runtime,
+                           const DefinedFeatures& builtin,
+                           const RefsSettings& settings);
+
+}  // namespace qvfm_tool::refs
+
+#endif  // QVFM_TOOLS_REFS_REFERENCE_CHECK_H_

@@ -1,0 +1,35 @@
+// Reads and scans the source files, in parallel when there are enough of
+// them for threads to pay.
+#ifndef QVFM_TOOLS_REFS_TREE_SCAN_H_
+#define QVFM_TOOLS_REFS_TREE_SCAN_H_
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "lint/source_position.h"
+#include "refs/reference_scanner.h"
+#include "refs/source_tree.h"
+
+namespace qvfm_tool::refs {
+
+struct ScannedFile {
+  std::string label;
+  std::size_t bytes = 0;
+  FileScan scan;
+  std::vector<lint::Position> positions;  // of each of scan.references
+  std::string error;  // "FILE: error: …" when the file could not be read
+};
+
+// One result per file, in the order given. Standard input ("-") is read
+// before the workers start.
+std::vector<ScannedFile> ScanFiles(const std::vector<SourceFile>& files,
+                                   const ScanSettings& settings);
+
+// Reads and scans one text (the benchmark's entry point).
+ScannedFile ScanText(std::string label, const std::string& text,
+                     const ScanSettings& settings);
+
+}  // namespace qvfm_tool::refs
+
+#endif  // QVFM_TOOLS_REFS_TREE_SCAN_H_

@@ -1,0 +1,56 @@
+// The parallel walk gives what one thread gives, file by file, in order.
+#include "refs/tree_scan.h"
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include <gtest/gtest.h>
+
+namespace qvfm_tool::refs {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(TreeScanTest, ManyFilesScanAsOneThreadWould) {
+  const fs::path root =
+      fs::temp_directory_path() /
+      ("qvfm-tree-scan-" + std::to_string(std::random_device{}()));
+  constexpr int kFiles = 300;  // enough for several threads
+  for (int i = 0; i < kFiles; ++i) {
+    const fs::path directory = root / ("d" + std::to_string(i % 7));
+    fs::create_directories(directory);
+    std::ofstream(directory / ("f" + std::to_string(i) + ".cc"))
+        << "// file " << i << "\nbool f() { return IsFeatureEnabled(\"F/" << i
+        << "\") && IsFeatureEnabled(k" << i << "); }\n";
+  }
+  const std::vector<SourceFile> files = CollectSources({root.string()}, {});
+  ASSERT_EQ(files.size(), static_cast<std::size_t>(kFiles));
+  const ScanSettings settings;
+  const std::vector<ScannedFile> scanned = ScanFiles(files, settings);
+  ASSERT_EQ(scanned.size(), files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    std::ifstream in(files[i].path);
+    const std::string text((std::istreambuf_iterator<char>(in)),
+                           std::istreambuf_iterator<char>());
+    const ScannedFile alone = ScanText(files[i].label, text, settings);
+    EXPECT_EQ(scanned[i].label, files[i].label);
+    EXPECT_TRUE(scanned[i].error.empty()) << scanned[i].error;
+    ASSERT_EQ(scanned[i].scan.references.size(), 2u) << files[i].label;
+    EXPECT_EQ(scanned[i].scan.references[0].value,
+              alone.scan.references[0].value);
+    EXPECT_EQ(scanned[i].positions[1].column, alone.positions[1].column);
+  }
+  fs::remove_all(root);
+}
+
+TEST(TreeScanTest, AnUnreadableFileIsAnErrorNamingIt) {
+  const std::vector<ScannedFile> scanned =
+      ScanFiles({{"gone.cc", "/nonexistent/qvfm/gone.cc"}}, ScanSettings{});
+  ASSERT_EQ(scanned.size(), 1u);
+  EXPECT_EQ(scanned[0].error.rfind("gone.cc: error: cannot read", 0), 0u)
+      << scanned[0].error;
+}
+
+}  // namespace
+}  // namespace qvfm_tool::refs
