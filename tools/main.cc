@@ -47,6 +47,7 @@ int main(int argc, char** rawArgv) try {
   // opens them.
   std::vector<std::string> arguments = qvfm_tool::Utf8Arguments(argc, rawArgv);
   std::vector<char*> argumentPointers;
+  argumentPointers.reserve(arguments.size() + 1);
   for (std::string& argument : arguments) {
     argumentPointers.push_back(argument.data());
   }

@@ -75,19 +75,19 @@ class DocumentFiles : public ::testing::Test {
 
   // What the library reads from the file `path`: the stage of each of the
   // document's features and the properties of "A".
-  std::string ReadFrom(const std::string& path) {
+  static std::string ReadFrom(const std::string& path) {
     EXPECT_EQ(InitFeatureManager(path, "win", ""), kStatusSuccess) << path;
     if (!IsFeatureManagerInitialized()) return "not initialised";
     IFeatureManager& features = *GetFeatureManager();
     std::string result;
     for (const char* name : {"A", "A/B", "C", "Late"}) {
-      result += std::string(name) + "=" +
-                std::to_string(features.GetFeatureStage(name)) + " ";
+      result.append(name).append("=");
+      result.append(std::to_string(features.GetFeatureStage(name))).append(" ");
     }
     std::vector<FeatureProperty> properties;
     features.GetFeatureProperties("A", properties);
     for (const auto& [name, value] : properties) {
-      result += name + ":" + value + " ";
+      result.append(name).append(":").append(value).append(" ");
     }
     DeinitFeatureManager();
     return result;
