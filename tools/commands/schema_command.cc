@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "cli/platform_io.h"
 #include "cli/schema_text.h"
 #include "commands/command.h"
 
@@ -15,6 +16,8 @@ Command AddSchemaCommand(CLI::App& parent) {
       "hover help and validation)");
   return {app, [] {
             const std::string_view schema = FeatureDocumentSchema();
+            // The file's own bytes: the same as the installed one.
+            UseBinaryStandardOutput();
             std::cout.write(schema.data(),
                             static_cast<std::streamsize>(schema.size()));
             return 0;

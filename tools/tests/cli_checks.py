@@ -133,6 +133,17 @@ def check_agreement(c):
     agreement(c, ["--runtime", "runtime.xml", "--platform", "mac"])
 
 
+def check_schema(c, schema):
+    """qvfm schema prints the schema file's bytes, line ends and all."""
+    result = subprocess.run([*c.qvfm, "schema"], cwd=c.fixtures,
+                            capture_output=True, timeout=120)
+    with open(schema, "rb") as file:
+        expected = file.read()
+    c.expect(result.returncode == 0 and result.stdout == expected,
+             f"schema: exit {result.returncode}, {len(result.stdout)} bytes "
+             f"for the file's {len(expected)}")
+
+
 def check_lint_rules(c, docs):
     lines = [line.split() for line in open(os.path.join(c.fixtures, "lint_traps.expected"))
              if line.strip() and not line.startswith("#")]
@@ -288,8 +299,10 @@ def main():
     parser.add_argument("--qvfm", required=True)
     parser.add_argument("--fixtures", required=True)
     parser.add_argument("--docs", help="docs/lint.md, for lint-rules")
+    parser.add_argument("--schema", help="the schema file, for schema")
     parser.add_argument("check", choices=["json-shape", "agreement", "lint-rules",
-                                            "color", "sarif", "baseline", "memory"])
+                                            "color", "sarif", "baseline", "memory",
+                                            "schema"])
     parser.add_argument("--platform", default="linux",
                         help="the tool's default platform")
     parser.add_argument("--emulator", default="",
@@ -312,6 +325,8 @@ def main():
         check_baseline(c)
     elif options.check == "memory":
         check_memory(c)
+    elif options.check == "schema":
+        check_schema(c, options.schema)
     else:
         check_lint_rules(c, options.docs)
     print(f"{c.checks - c.failures} passed, {c.failures} failed")
