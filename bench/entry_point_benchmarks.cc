@@ -53,9 +53,8 @@ void ViewIsEnabled(benchmark::State& state, Tracking tracking,
 
 // One handle per shape, shared by all threads as a host's static would be.
 const Feature& Handle(const FeatureShape* shape) {
-  static std::deque<Feature>* const handles = new std::deque<Feature>();
-  static std::deque<const FeatureShape*>* const shapes =
-      new std::deque<const FeatureShape*>();
+  static auto* const handles = new std::deque<Feature>();
+  static auto* const shapes = new std::deque<const FeatureShape*>();
   for (std::size_t i = 0; i < shapes->size(); ++i) {
     if ((*shapes)[i] == shape) return (*handles)[i];
   }

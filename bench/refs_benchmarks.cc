@@ -28,12 +28,12 @@ std::string GeneratedFile(unsigned seed, std::size_t bytes) {
       "  std::string Label() const { return \"label: \\\"x\\\"\"; }\n",
       "  char Separator() const { return '\\''; }\n",
       "  static constexpr const char* kPattern = R\"re(\\d+\"(x))re\";\n",
-      "  bool Enabled(qv::IFeatureManager& m) { return "
-      "m.IsFeatureEnabled(\"Editor/FastSave\"); }\n",
+      ("  bool Enabled(qv::IFeatureManager& m) { return "
+       "m.IsFeatureEnabled(\"Editor/FastSave\"); }\n"),
       "  std::vector<double> values_{1.5e+3, 2.0, .25};\n",
       "};\n}  // namespace app\n",
-      "#define APP_CHECK(x) do { if (!(x)) Fail(#x, __FILE__, __LINE__); } "
-      "while (0)\n",
+      ("#define APP_CHECK(x) do { if (!(x)) Fail(#x, __FILE__, __LINE__); } "
+       "while (0)\n"),
       "  for (std::size_t i = 0; i < items.size(); ++i) total += items[i];\n",
   };
   constexpr std::size_t kCount = sizeof(kPieces) / sizeof(kPieces[0]);
@@ -43,7 +43,7 @@ std::string GeneratedFile(unsigned seed, std::size_t bytes) {
 }
 
 constexpr std::size_t kFiles = 256;
-constexpr std::size_t kFileBytes = 64 * 1024;
+constexpr std::size_t kFileBytes = std::size_t{64} * 1024;
 
 const std::vector<std::string>& Texts() {
   static const std::vector<std::string> texts = [] {

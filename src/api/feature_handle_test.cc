@@ -137,8 +137,10 @@ TEST(FeatureHandle, StableAcrossThreadsAndPushes) {
   const Feature shared("Runtime");
   std::atomic<bool> go{false};
   std::atomic<int> changed{0};
+  constexpr int kThreads = 8;
   std::vector<std::thread> threads;
-  for (int t = 0; t < 8; ++t) {
+  threads.reserve(kThreads);
+  for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       while (!go.load()) std::this_thread::yield();
       const std::string own = "Thread" + std::to_string(t);
@@ -155,7 +157,8 @@ TEST(FeatureHandle, StableAcrossThreadsAndPushes) {
   }
   go.store(true);
   std::map<std::string, bool> overrides = {{"Runtime", false}};
-  for (int t = 0; t < 8; ++t) overrides["Thread" + std::to_string(t)] = true;
+  for (int t = 0; t < kThreads; ++t)
+    overrides["Thread" + std::to_string(t)] = true;
   auto first = overrides;
   SetOverrideFeatures(std::move(first), LocalRead);
   SetOverrideFeatures(std::move(overrides), Synced);

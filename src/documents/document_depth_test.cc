@@ -3,10 +3,11 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 
+#include <gtest/gtest.h>
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
-#include <gtest/gtest.h>
 
 namespace qv::detail {
 namespace {
@@ -33,8 +34,9 @@ std::optional<int> ReaderDepth(const std::string& text) {
   std::istringstream stream(text);
   boost::property_tree::ptree tree;
   try {
-    xml::read_xml(stream, tree,
-                  xml::no_concat_text | xml::no_comments | xml::trim_whitespace);
+    xml::read_xml(
+        stream, tree,
+        xml::no_concat_text | xml::no_comments | xml::trim_whitespace);
   } catch (const xml::xml_parser_error&) {
     return std::nullopt;
   }
@@ -163,10 +165,17 @@ TEST(DocumentDepthTest, DeepTextsBehindMarkupAreFound) {
     open += "<a>";
     close += "</a>";
   }
+  // The levels inside the markup `start` ... `end`, within <Features>.
+  const auto behind = [&](std::string_view start, std::string_view end,
+                          std::string_view closing) {
+    std::string text = "<Features>";
+    text.append(start).append(open).append(end).append(close);
+    text.append(closing).append("</Features>");
+    return text;
+  };
   for (const std::string& text :
-       {"<Features><!x[>" + open + "]>" + close + "</Features>",
-        "<Features><![>" + open + "]>" + close + "</Features>",
-        "<Features><x'>" + open + "'>" + close + "</x'></Features>"}) {
+       {behind("<!x[>", "]>", ""), behind("<![>", "]>", ""),
+        behind("<x'>", "'>", "</x'>")}) {
     EXPECT_TRUE(FindDepthViolation(text, 256).found) << text.substr(0, 20);
   }
   // '<' is a name character: this is one element.

@@ -105,6 +105,89 @@ bool LookupAlone(const FeatureStageMap& map, std::string_view name,
   return true;
 }
 
+// Advances `it` over the elements of the sorted `container` whose key
+// (`key` of the element) comes before `name`; returns whether it then stands
+// at `name`.
+template <class Container, class KeyOf>
+bool AdvanceTo(const Container& container,
+               typename Container::const_iterator& it, std::string_view name,
+               KeyOf key) {
+  while (it != container.end() && key(*it) < name) ++it;
+  return it != container.end() && key(*it) == name;
+}
+
+// One name of the runtime or built-in map, with what the other sources hold
+// for it.
+struct DocumentName {
+  std::string_view name;                          // a key of one of the maps
+  const QVFeatureEnableStage* runtime = nullptr;  // null: not a runtime key
+  std::size_t runtimeIndex = 0;                   // its key's place there
+  bool inBuiltin = false;
+  std::size_t builtinIndex = 0;
+  bool configurable = false;
+  const std::vector<FeatureProperty>* properties = nullptr;
+};
+
+// One merge over the four sorted containers: every name of the runtime and
+// built-in maps once, in key order.
+class DocumentNameWalk {
+ public:
+  explicit DocumentNameWalk(const AnswerSources& sources)
+      : sources_(sources),
+        runtime_(sources.runtime.begin()),
+        builtin_(sources.builtin.begin()),
+        configurable_(sources.configurable.begin()),
+        properties_(sources.properties.begin()) {}
+
+  bool Done() const {
+    return runtime_ == sources_.runtime.end() &&
+           builtin_ == sources_.builtin.end();
+  }
+
+  // The next name; only while !Done().
+  DocumentName Next() {
+    DocumentName found;
+    found.name = NextKey();
+    if (runtime_ != sources_.runtime.end() && runtime_->first == found.name) {
+      found.runtime = &runtime_->second;
+      found.runtimeIndex = runtimeIndex_++;
+      ++runtime_;
+    }
+    if (builtin_ != sources_.builtin.end() && builtin_->first == found.name) {
+      found.inBuiltin = true;
+      found.builtinIndex = builtinIndex_++;
+      ++builtin_;
+    }
+    found.configurable = AdvanceTo(
+        sources_.configurable, configurable_, found.name,
+        [](const FeaturePath& path) -> const FeaturePath& { return path; });
+    if (AdvanceTo(sources_.properties, properties_, found.name,
+                  [](const auto& listed) -> const FeaturePath& {
+                    return listed.first;
+                  })) {
+      found.properties = &properties_->second;
+    }
+    return found;
+  }
+
+ private:
+  // The smaller of the two maps' next keys.
+  std::string_view NextKey() const {
+    const bool takeRuntime = builtin_ == sources_.builtin.end() ||
+                             (runtime_ != sources_.runtime.end() &&
+                              runtime_->first <= builtin_->first);
+    return takeRuntime ? std::string_view(runtime_->first) : builtin_->first;
+  }
+
+  const AnswerSources& sources_;
+  FeatureStageMap::const_iterator runtime_;
+  FeatureStageMap::const_iterator builtin_;
+  FeaturePathSet::const_iterator configurable_;
+  FeaturePropertyMap::const_iterator properties_;
+  std::size_t runtimeIndex_ = 0;
+  std::size_t builtinIndex_ = 0;
+};
+
 }  // namespace
 
 bool IsOddPath(std::string_view name) {
@@ -164,8 +247,7 @@ AnswerEntry& FeatureAnswerTable::Append(std::string_view name,
   return entry;
 }
 
-void FeatureAnswerTable::CopyEntry(const AnswerEntry& from,
-                                   AnswerEntry& to) const {
+void FeatureAnswerTable::CopyEntry(const AnswerEntry& from, AnswerEntry& to) {
   to.properties = from.properties;
   to.documentAnswer = from.documentAnswer;
   to.runtimeStage = from.runtimeStage;
@@ -180,55 +262,20 @@ std::unique_ptr<FeatureAnswerTable> FeatureAnswerTable::Build(
   const std::size_t most = sources.runtime.size() + sources.builtin.size();
   std::unique_ptr<FeatureAnswerTable> table(
       new FeatureAnswerTable(most + most / 8 + 8, false));
-
-  // One merge over the four sorted containers.
-  auto runtime = sources.runtime.begin();
-  auto builtin = sources.builtin.begin();
-  auto configurable = sources.configurable.begin();
-  auto properties = sources.properties.begin();
-  std::size_t runtimeIndex = 0;
-  std::size_t builtinIndex = 0;
-  while (runtime != sources.runtime.end() || builtin != sources.builtin.end()) {
-    const bool takeRuntime =
-        builtin == sources.builtin.end() ||
-        (runtime != sources.runtime.end() && runtime->first <= builtin->first);
-    const std::string_view name =
-        takeRuntime ? std::string_view(runtime->first) : builtin->first;
-    const bool inRuntime =
-        runtime != sources.runtime.end() && runtime->first == name;
-    const bool inBuiltin =
-        builtin != sources.builtin.end() && builtin->first == name;
-    while (configurable != sources.configurable.end() && *configurable < name) {
-      ++configurable;
+  DocumentNameWalk walk(sources);
+  while (!walk.Done()) {
+    const DocumentName found = walk.Next();
+    if (found.name.empty()) continue;
+    AnswerEntry& entry = table->Append(found.name, HashName(found.name));
+    entry.properties = found.properties;
+    if (found.runtime != nullptr) {
+      entry.runtimeStage = static_cast<std::int8_t>(found.runtime->getStage());
+      if (IsOddPath(found.name)) table->oddRuntimeNames_.push_back(found.name);
     }
-    while (properties != sources.properties.end() && properties->first < name) {
-      ++properties;
-    }
-    if (!name.empty()) {
-      AnswerEntry& entry = table->Append(name, HashName(name));
-      const bool configurableName =
-          configurable != sources.configurable.end() && *configurable == name;
-      if (inRuntime) {
-        entry.runtimeStage =
-            static_cast<std::int8_t>(runtime->second.getStage());
-        if (IsOddPath(name)) table->oddRuntimeNames_.push_back(name);
-      }
-      if (inRuntime && configurableName) {
-        entry.documentAnswer = runtimeAnswers[runtimeIndex];
-      } else if (inBuiltin) {
-        entry.documentAnswer = builtinAnswers[builtinIndex];
-      }
-      if (properties != sources.properties.end() && properties->first == name) {
-        entry.properties = &properties->second;
-      }
-    }
-    if (inRuntime) {
-      ++runtime;
-      ++runtimeIndex;
-    }
-    if (inBuiltin) {
-      ++builtin;
-      ++builtinIndex;
+    if (found.runtime != nullptr && found.configurable) {
+      entry.documentAnswer = runtimeAnswers[found.runtimeIndex];
+    } else if (found.inBuiltin) {
+      entry.documentAnswer = builtinAnswers[found.builtinIndex];
     }
   }
   return table;
@@ -243,21 +290,19 @@ std::unique_ptr<FeatureAnswerTable> FeatureAnswerTable::Freeze(
   for (std::size_t i = 0; i < base.count_; ++i) {
     const AnswerEntry& from = base.entries_[i];
     AnswerEntry& to = table->Append(from.name, from.hash);
-    base.CopyEntry(from, to);
+    CopyEntry(from, to);
     to.verdict.store(OverrideVerdict::kNone, std::memory_order_relaxed);
   }
   for (const auto& [name, value] : overrides) {
     if (name.empty()) continue;
     const std::uint32_t hash = HashName(name);
-    const AnswerEntry* found = table->Find(name, hash);
+    AnswerEntry* found = table->FindForWriter(name, hash);
     if (found == nullptr) {
-      AnswerEntry& added = table->Append(name, hash);  // only an override
+      found = &table->Append(name, hash);  // only an override
       const auto listed = properties.find(name);
-      if (listed != properties.end()) added.properties = &listed->second;
-      found = &added;
+      if (listed != properties.end()) found->properties = &listed->second;
     }
-    AnswerEntry& entry = const_cast<AnswerEntry&>(*found);
-    entry.verdict.store(VerdictOf(&value), std::memory_order_relaxed);
+    found->verdict.store(VerdictOf(&value), std::memory_order_relaxed);
   }
   return table;
 }
@@ -316,31 +361,15 @@ void FeatureAnswerTable::Refresh(std::string_view name,
                                  const RecordedAnswers* recorded) {
   if (name.empty()) return;
   const std::uint32_t hash = HashName(name);
-  const AnswerEntry* found = Find(name, hash);
+  AnswerEntry* found = FindForWriter(name, hash);
   const auto runtime = sources.runtime.find(name);
   if (found == nullptr) {
     // A name new to the maps: SetFeatureEnabled() wrote it, so the runtime
     // map holds it and its key stays in place.
     if (runtime == sources.runtime.end()) return;
-    AnswerEntry& entry = Append(runtime->first, hash);
-    if (IsOddPath(name)) oddRuntimeNames_.push_back(entry.name);
-    const auto properties = sources.properties.find(name);
-    if (properties != sources.properties.end()) {
-      entry.properties = &properties->second;
-    }
-    OverrideVerdict verdict = OverrideVerdict::kUnknown;
-    if (overrides != nullptr) {
-      const auto it = overrides->find(std::string(name));
-      verdict = VerdictOf(it == overrides->end() ? nullptr : &it->second);
-    } else if (recorded != nullptr) {
-      if (const RecordedName* known = recorded->Find(name, hash)) {
-        verdict = known->verdict;
-      }
-    }
-    entry.verdict.store(verdict, std::memory_order_relaxed);
-    found = &entry;
+    found = &AppendWritten(runtime->first, hash, sources, overrides, recorded);
   }
-  AnswerEntry& entry = const_cast<AnswerEntry&>(*found);
+  AnswerEntry& entry = *found;
   entry.runtimeStage =
       runtime == sources.runtime.end()
           ? AnswerEntry::kNoRuntimeStage
@@ -352,6 +381,28 @@ void FeatureAnswerTable::Refresh(std::string_view name,
     answer = false;
   }
   entry.documentAnswer = answer;
+}
+
+AnswerEntry& FeatureAnswerTable::AppendWritten(
+    std::string_view key, std::uint32_t hash, const AnswerSources& sources,
+    const FeatureOverrideMap* overrides, const RecordedAnswers* recorded) {
+  AnswerEntry& entry = Append(key, hash);
+  if (IsOddPath(key)) oddRuntimeNames_.push_back(key);
+  const auto properties = sources.properties.find(key);
+  if (properties != sources.properties.end()) {
+    entry.properties = &properties->second;
+  }
+  OverrideVerdict verdict = OverrideVerdict::kUnknown;
+  if (overrides != nullptr) {
+    const auto it = overrides->find(std::string(key));
+    verdict = VerdictOf(it == overrides->end() ? nullptr : &it->second);
+  } else if (recorded != nullptr) {
+    if (const RecordedName* known = recorded->Find(key, hash)) {
+      verdict = known->verdict;
+    }
+  }
+  entry.verdict.store(verdict, std::memory_order_relaxed);
+  return entry;
 }
 
 FrozenTables::~FrozenTables() = default;

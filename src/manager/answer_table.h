@@ -75,16 +75,7 @@ class FeatureAnswerTable {
   // does not hold answers false, Disabled and no properties from the
   // documents.
   const AnswerEntry* Find(std::string_view name, std::uint32_t hash) const {
-    std::size_t slot = hash & mask_;
-    while (true) {
-      const Slot& probe = slots_[slot];
-      if (probe.hash == 0) return nullptr;
-      if (probe.hash == hash) {
-        const AnswerEntry& entry = entries_[probe.index];
-        if (entry.name == name) return &entry;
-      }
-      slot = (slot + 1) & mask_;
-    }
+    return Probe(name, hash);
   }
 
   // Whether every verdict is final (the override map no longer changes).
@@ -112,9 +103,33 @@ class FeatureAnswerTable {
   };
 
   FeatureAnswerTable(std::size_t capacity, bool final);
+  // The entry of `name`, or null. The entry array is owned, not part of the
+  // object's const view, so the same probe serves Find() and the writers
+  // (FindForWriter()).
+  AnswerEntry* Probe(std::string_view name, std::uint32_t hash) const {
+    std::size_t slot = hash & mask_;
+    while (true) {
+      const Slot& probe = slots_[slot];
+      if (probe.hash == 0) return nullptr;
+      if (probe.hash == hash) {
+        AnswerEntry& entry = entries_[probe.index];
+        if (entry.name == name) return &entry;
+      }
+      slot = (slot + 1) & mask_;
+    }
+  }
+  AnswerEntry* FindForWriter(std::string_view name, std::uint32_t hash) {
+    return Probe(name, hash);
+  }
   AnswerEntry& Append(std::string_view name, std::uint32_t hash);
-  void CopyEntry(const AnswerEntry& from, AnswerEntry& to) const;
+  static void CopyEntry(const AnswerEntry& from, AnswerEntry& to);
   std::unique_ptr<FeatureAnswerTable> Grown(std::size_t extra) const;
+  // Appends the runtime key `key`, new to the table, with its properties
+  // and the verdict known for it (from `overrides` or `recorded`).
+  AnswerEntry& AppendWritten(std::string_view key, std::uint32_t hash,
+                             const AnswerSources& sources,
+                             const FeatureOverrideMap* overrides,
+                             const RecordedAnswers* recorded);
   void Refresh(std::string_view name, const AnswerSources& sources,
                const FeatureOverrideMap* overrides,
                const RecordedAnswers* recorded);
@@ -145,9 +160,9 @@ class FrozenTables {
   const FeatureAnswerTable* Current() const {
     return current_.load(std::memory_order_acquire);
   }
-  FeatureAnswerTable* CurrentForWriter() const {
-    return const_cast<FeatureAnswerTable*>(
-        current_.load(std::memory_order_relaxed));
+  // For the writer, which holds the feature lock.
+  FeatureAnswerTable* CurrentForWriter() {
+    return current_.load(std::memory_order_relaxed);
   }
   // Publishes `table` (null: queries take the map path); the one it replaces
   // stays alive until destruction. Throws std::bad_alloc before publishing.
@@ -156,7 +171,7 @@ class FrozenTables {
   void Withdraw() { current_.store(nullptr, std::memory_order_release); }
 
  private:
-  std::atomic<const FeatureAnswerTable*> current_{nullptr};
+  std::atomic<FeatureAnswerTable*> current_{nullptr};
   std::vector<std::unique_ptr<FeatureAnswerTable>> kept_;
 };
 

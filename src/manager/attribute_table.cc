@@ -1,5 +1,6 @@
 #include "manager/attribute_table.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__GLIBC__)
@@ -17,10 +18,9 @@ namespace {
 // strtod skip, their digits, signs, exponents and words are the same in
 // every C locale.
 bool IsAscii(const std::string& text) {
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x80;
+  });
 }
 
 // The decimal point strtod reads in the calling thread's C locale; null

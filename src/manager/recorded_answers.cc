@@ -43,7 +43,7 @@ bool RecordedAnswers::Add(
     entry->hash = hash;
     entry->verdict = verdict;
     entry->properties = properties;
-    Slots* slots = const_cast<Slots*>(slots_.load(std::memory_order_relaxed));
+    Slots* slots = slots_.load(std::memory_order_relaxed);
     const std::size_t used = names_.size() + 1;
     names_.reserve(used);
     if (slots == nullptr || used * 2 > slots->mask + 1) {

@@ -66,7 +66,7 @@ class RecordedAnswers {
 
   static void Place(Slots& slots, const RecordedName* entry);
 
-  std::atomic<const Slots*> slots_{nullptr};
+  std::atomic<Slots*> slots_{nullptr};
   std::vector<std::unique_ptr<Slots>> arrays_;  // every array published
   std::vector<std::unique_ptr<RecordedName>> names_;
 };

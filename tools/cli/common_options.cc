@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include <CLI/CLI.hpp>
+
 #include "cli/option_checks.h"
 
 namespace qvfm_tool {
@@ -23,8 +25,8 @@ const CLI::Validator kFeatureAssignment(
       }
       const std::string_view value(text.c_str() + equals + 1);
       if (value != "true" && value != "false") {
-        return "the value of \"" + text +
-               "\" must be true or false, not \"" + std::string(value) + "\"";
+        return "the value of \"" + text + "\" must be true or false, not \"" +
+               std::string(value) + "\"";
       }
       return {};
     },
@@ -43,7 +45,8 @@ const CLI::Validator kAttributeAssignment(
 // Accepts exactly one of `words`, with a message that lists them.
 CLI::Validator OneOf(const std::vector<std::string>& words) {
   std::string list;
-  for (const std::string& word : words) list += (list.empty() ? "" : ", ") + word;
+  for (const std::string& word : words)
+    list += (list.empty() ? "" : ", ") + word;
   return CLI::Validator(
       [words, list](std::string& text) -> std::string {
         for (const std::string& word : words) {
@@ -99,8 +102,9 @@ std::map<std::string, std::string> OverrideOptions::AttributeMap() const {
 void AddCommonOptions(CLI::App& command, CommonOptions& options,
                       unsigned which) {
   if (which & kRuntimeOption) {
-    command.add_option("--runtime", options.runtime,
-                       "Runtime feature document (\"-\" reads standard input)")
+    command
+        .add_option("--runtime", options.runtime,
+                    "Runtime feature document (\"-\" reads standard input)")
         ->type_name("FILE");
   }
   if (which & kPlatformOption) {

@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <CLI/CLI.hpp>
-
+#include "cli/parser_declarations.h"
 #include "qv/feature_manager.h"
 
 namespace qvfm_tool {
@@ -27,7 +26,7 @@ struct OutputOptions {
 struct OverrideOptions {
   std::vector<std::string> features;    // NAME=true|false, as typed
   std::vector<std::string> attributes;  // NAME=VALUE, as typed
-  std::string syncState = "synced";  // as typed; see SyncState()
+  std::string syncState = "synced";     // as typed; see SyncState()
   qv::QVFMZephraSyncState SyncState() const;
 
   // The pushes, parsed; the options' validators have checked the syntax.

@@ -1,5 +1,7 @@
 #include "cli/format_option.h"
 
+#include <CLI/CLI.hpp>
+
 #include "cli/tool_error.h"
 
 namespace qvfm_tool {

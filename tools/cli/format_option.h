@@ -5,8 +5,7 @@
 
 #include <string>
 
-#include <CLI/CLI.hpp>
-
+#include "cli/parser_declarations.h"
 #include "lint/finding_formats.h"
 
 namespace qvfm_tool {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include <CLI/CLI.hpp>
+
 #include "cli/common_options.h"
 #include "cli/names.h"
 #include "cli/tool_error.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <CLI/CLI.hpp>
+#include "cli/parser_declarations.h"
 
 namespace qvfm_tool {
 

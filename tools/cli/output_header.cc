@@ -24,11 +24,13 @@ std::string PushesText(const CommonOptions& options) {
   if (features.empty() && attributes.empty()) return {};
   std::string text;
   for (const auto& [name, value] : features) {
-    text += (text.empty() ? "" : ", ") + name + "=" + (value ? "true" : "false");
+    if (!text.empty()) text += ", ";
+    text.append(name).append("=").append(value ? "true" : "false");
   }
   std::string attributeText;
   for (const auto& [name, value] : attributes) {
-    attributeText += (attributeText.empty() ? "" : ", ") + name + "=" + value;
+    if (!attributeText.empty()) attributeText += ", ";
+    attributeText.append(name).append("=").append(value);
   }
   return ", overrides: " + (text.empty() ? std::string("none") : text) +
          "; attributes: " +

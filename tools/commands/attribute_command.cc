@@ -38,7 +38,7 @@ struct AttributeRow {
 std::string NumberText(double value) {
   std::ostringstream out;
   out << std::setprecision(std::numeric_limits<double>::max_digits10) << value;
-  const std::string longest = out.str();
+  std::string longest = out.str();
   for (int digits = 1; digits < std::numeric_limits<double>::max_digits10;
        ++digits) {
     std::ostringstream shorter;

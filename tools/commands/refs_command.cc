@@ -167,6 +167,7 @@ void PrintFindings(lint::FindingFormat format, const RefsOptions& options,
                    const refs::RefsResult& result,
                    const std::vector<refs::RefsFinding>& findings) {
   std::vector<lint::Finding> plain;
+  plain.reserve(findings.size());
   for (const refs::RefsFinding& finding : findings) {
     plain.push_back(finding.finding);
   }

@@ -24,7 +24,7 @@ std::string Roff(const std::string& text) {
 }
 
 std::string RoffLine(const std::string& text) {
-  const std::string escaped = Roff(text);
+  std::string escaped = Roff(text);
   if (!escaped.empty() && (escaped[0] == '.' || escaped[0] == '\'')) {
     return "\\&" + escaped;
   }
@@ -38,7 +38,8 @@ std::string Sentence(const std::string& text) {
 }
 
 std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : text)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
 }
 
@@ -152,9 +153,7 @@ std::string CommandManPage(const CommandModel& application,
                              (positional.repeatable ? "..." : "");
     out << ' ' << (positional.required ? name : "[" + name + "]");
   }
-  out << '\n'
-      << ".SH DESCRIPTION\n"
-      << Sentence(command.description) << "\n";
+  out << '\n' << ".SH DESCRIPTION\n" << Sentence(command.description) << "\n";
   if (!command.positionals.empty()) {
     out << ".SH ARGUMENTS\n";
     for (const OptionModel& positional : command.positionals) {

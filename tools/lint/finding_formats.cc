@@ -58,12 +58,14 @@ nlohmann::ordered_json SarifLog(const std::vector<Finding>& findings,
   Json ruleList = Json::array();
   for (const LintRule& rule : rules) {
     const std::string id(rule.name);
+    std::string helpUri = helpBase;
+    helpUri.append("#").append(id);
     ruleList.push_back(
         {{"id", id},
          {"shortDescription", {{"text", std::string(rule.summary)}}},
          {"fullDescription", {{"text", std::string(rule.explanation)}}},
          {"help", {{"text", std::string(rule.explanation)}}},
-         {"helpUri", helpBase + "#" + id},
+         {"helpUri", helpUri},
          {"defaultConfiguration", {{"level", "warning"}}}});
   }
   Json results = Json::array();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "cli/names.h"
 
@@ -98,11 +99,13 @@ class NameVisitor : public WalkVisitor {
       }
       if (predefined) continue;
       const std::string reference(text_.substr(amp, i + 1 - amp));
-      sink_.Add(amp, "entity-reference",
-                "the entity reference " + reference + " in " + attribute +
-                    "=... is not expanded: the library reads no DOCTYPE "
-                    "entities and keeps the text " +
-                    Quoted(reference) + " as it stands");
+      std::string message = "the entity reference ";
+      message.append(reference).append(" in ").append(attribute);
+      message.append(
+          "=... is not expanded: the library reads no DOCTYPE entities and "
+          "keeps the text ");
+      message.append(Quoted(reference)).append(" as it stands");
+      sink_.Add(amp, "entity-reference", std::move(message));
     }
   }
 

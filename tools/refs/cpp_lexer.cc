@@ -86,71 +86,82 @@ int HexValue(char c) {
   return -1;
 }
 
+// The character a one-letter escape such as \n stands for, or 0 when `c`
+// does not make one.
+char SimpleEscape(char c) {
+  switch (c) {
+    case 'n':
+      return '\n';
+    case 't':
+      return '\t';
+    case 'r':
+      return '\r';
+    case 'a':
+      return '\a';
+    case 'b':
+      return '\b';
+    case 'f':
+      return '\f';
+    case 'v':
+      return '\v';
+    case 'e':
+      return '\x1b';
+    default:
+      return 0;
+  }
+}
+
+// Decodes the octal escape of up to three digits at body[i]; returns the
+// index after it.
+std::size_t DecodeOctal(std::string_view body, std::size_t i,
+                        std::string& out) {
+  unsigned value = 0;
+  std::size_t j = i;
+  while (j < body.size() && j < i + 3 && body[j] >= '0' && body[j] <= '7') {
+    value = value * 8 + static_cast<unsigned>(body[j] - '0');
+    ++j;
+  }
+  out += static_cast<char>(value & 0xFF);
+  return j;
+}
+
+// Decodes the \x, \u or \U escape whose letter is at body[i], braced or
+// not; returns the index after it.
+std::size_t DecodeHex(std::string_view body, std::size_t i, std::string& out) {
+  const char c = body[i];
+  const std::size_t most = c == 'x' ? body.size() : (c == 'u' ? 4 : 8);
+  unsigned long value = 0;
+  std::size_t j = i + 1;
+  const bool braced = j < body.size() && body[j] == '{';
+  if (braced) ++j;
+  std::size_t digits = 0;
+  while (j < body.size() && HexValue(body[j]) >= 0 &&
+         (braced || digits < most)) {
+    value = (value << 4) | static_cast<unsigned long>(HexValue(body[j]));
+    ++j;
+    ++digits;
+  }
+  if (braced && j < body.size() && body[j] == '}') ++j;
+  if (c == 'x') {
+    out += static_cast<char>(value & 0xFF);
+  } else {
+    AppendUtf8(out, value & 0x1FFFFF);
+  }
+  return j;
+}
+
 // Decodes the escape at body[i] (just after the backslash); returns the
 // index after it.
 std::size_t DecodeEscape(std::string_view body, std::size_t i,
                          std::string& out) {
   if (i >= body.size()) return i;
   const char c = body[i];
-  switch (c) {
-    case 'n':
-      out += '\n';
-      return i + 1;
-    case 't':
-      out += '\t';
-      return i + 1;
-    case 'r':
-      out += '\r';
-      return i + 1;
-    case 'a':
-      out += '\a';
-      return i + 1;
-    case 'b':
-      out += '\b';
-      return i + 1;
-    case 'f':
-      out += '\f';
-      return i + 1;
-    case 'v':
-      out += '\v';
-      return i + 1;
-    case 'e':
-      out += '\x1b';
-      return i + 1;
-    default:
-      break;
+  if (const char simple = SimpleEscape(c)) {
+    out += simple;
+    return i + 1;
   }
-  if (c >= '0' && c <= '7') {
-    unsigned value = 0;
-    std::size_t j = i;
-    while (j < body.size() && j < i + 3 && body[j] >= '0' && body[j] <= '7') {
-      value = value * 8 + static_cast<unsigned>(body[j] - '0');
-      ++j;
-    }
-    out += static_cast<char>(value & 0xFF);
-    return j;
-  }
-  if (c == 'x' || c == 'u' || c == 'U') {
-    const std::size_t most = c == 'x' ? body.size() : (c == 'u' ? 4 : 8);
-    unsigned long value = 0;
-    std::size_t j = i + 1;
-    const bool braced = j < body.size() && body[j] == '{';
-    if (braced) ++j;
-    std::size_t digits = 0;
-    while (j < body.size() && HexValue(body[j]) >= 0 &&
-           (braced || digits < most)) {
-      value = (value << 4) | static_cast<unsigned long>(HexValue(body[j]));
-      ++j;
-      ++digits;
-    }
-    if (braced && j < body.size() && body[j] == '}') ++j;
-    if (c == 'x') {
-      out += static_cast<char>(value & 0xFF);
-    } else {
-      AppendUtf8(out, value & 0x1FFFFF);
-    }
-    return j;
-  }
+  if (c >= '0' && c <= '7') return DecodeOctal(body, i, out);
+  if (c == 'x' || c == 'u' || c == 'U') return DecodeHex(body, i, out);
   out += c;  // \\ \" \' \? and unknown escapes
   return i + 1;
 }
@@ -233,19 +244,23 @@ bool CppLexer::SkipSpaceAndComments() {
       ++pos_;
       continue;
     }
-    if (c == '/' && pos_ + 1 < size) {
-      if (text_[pos_ + 1] == '/') {
-        const std::size_t end = text_.find_first_of("\r\n", pos_ + 2);
-        pos_ = end == std::string_view::npos ? size : end;
-        continue;
-      }
-      if (text_[pos_ + 1] == '*') {
-        const std::size_t end = text_.find("*/", pos_ + 2);
-        pos_ = end == std::string_view::npos ? size : end + 2;
-        continue;
-      }
-    }
-    return false;
+    if (!SkipComment()) return false;
+  }
+  return false;
+}
+
+bool CppLexer::SkipComment() {
+  if (text_[pos_] != '/' || pos_ + 1 >= text_.size()) return false;
+  const char second = text_[pos_ + 1];
+  if (second == '/') {
+    const std::size_t end = text_.find_first_of("\r\n", pos_ + 2);
+    pos_ = end == std::string_view::npos ? text_.size() : end;
+    return true;
+  }
+  if (second == '*') {
+    const std::size_t end = text_.find("*/", pos_ + 2);
+    pos_ = end == std::string_view::npos ? text_.size() : end + 2;
+    return true;
   }
   return false;
 }
@@ -386,13 +401,13 @@ Token CppLexer::LexNumber(std::size_t begin) {
   const std::size_t size = text_.size();
   while (i < size) {
     const char c = text_[i];
-    if ((c == '+' || c == '-') &&
-        (text_[i - 1] == 'e' || text_[i - 1] == 'E' || text_[i - 1] == 'p' ||
-         text_[i - 1] == 'P')) {
-      ++i;
-    } else if (c == '\'' && i + 1 < size && Is(text_[i + 1], kIdentPart)) {
+    const char before = text_[i - 1];
+    const bool exponentSign =
+        (c == '+' || c == '-') &&
+        (before == 'e' || before == 'E' || before == 'p' || before == 'P');
+    if (c == '\'' && i + 1 < size && Is(text_[i + 1], kIdentPart)) {
       i += 2;  // a digit separator
-    } else if (Is(c, kIdentPart) || c == '.') {
+    } else if (exponentSign || Is(c, kIdentPart) || c == '.') {
       ++i;
     } else {
       break;

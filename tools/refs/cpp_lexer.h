@@ -54,6 +54,7 @@ class CppLexer {
   std::size_t SplicedOffset(std::size_t original) const;
   Token Make(TokenKind kind, std::size_t begin, std::size_t end) const;
   bool SkipSpaceAndComments();  // true: a line ended inside a directive
+  bool SkipComment();           // false: no comment starts at pos_
   Token LexQuoted(std::size_t begin, std::size_t quote);
   Token LexRawString(std::size_t begin, std::size_t quote);
   Token LexNumber(std::size_t begin);

@@ -90,18 +90,28 @@ class Scanner {
         const_statement_ = false;
         return;
       case TokenKind::kPunctuator:
-        if (IsPunct(token, ';') || IsPunct(token, '{') || IsPunct(token, '}')) {
-          const_statement_ = false;
-        }
-        if (IsPunct(token, '{') || IsPunct(token, '}')) paren_depth_ = 0;
-        if (IsPunct(token, '(')) ++paren_depth_;
-        if (IsPunct(token, ')') && paren_depth_ > 0) --paren_depth_;
+        TrackBrackets(token);
         return;
       case TokenKind::kIdentifier:
-        break;
+        StepWord(token);
+        return;
       default:
         return;
     }
+  }
+
+  // A const declaration ends at ; { or }; parentheses are counted within
+  // the braces around them.
+  void TrackBrackets(const Token& token) {
+    if (IsPunct(token, ';') || IsPunct(token, '{') || IsPunct(token, '}')) {
+      const_statement_ = false;
+    }
+    if (IsPunct(token, '{') || IsPunct(token, '}')) paren_depth_ = 0;
+    if (IsPunct(token, '(')) ++paren_depth_;
+    if (IsPunct(token, ')') && paren_depth_ > 0) --paren_depth_;
+  }
+
+  void StepWord(const Token& token) {
     if (directive_ == Directive::kName) {
       directive_ =
           token.text == "define" ? Directive::kDefine : Directive::kOther;
@@ -109,26 +119,36 @@ class Scanner {
       return;
     }
     const std::string_view word = token.text;
-    if (!MayMatter(word)) {
-      if (const_statement_ && paren_depth_ == 0) TryConstant(token);
-      return;
+    if (MayMatter(word)) {
+      if (word == "const" || word == "constexpr" || word == "constinit") {
+        const_statement_ = true;
+        return;
+      }
+      if (IsPunct(Peek(0), '(') && TryCall(token)) return;
+      if (word == "Feature" && qv_scope_ == 3) {
+        AddConstruction();
+        return;
+      }
     }
-    if (word == "const" || word == "constexpr" || word == "constinit") {
-      const_statement_ = true;
-    } else if (IsPunct(Peek(0), '(') && OneOf(word, kFeatureQueries)) {
+    // Not a parameter's default argument: a constant.
+    if (const_statement_ && paren_depth_ == 0) TryConstant(token);
+  }
+
+  // `token`, followed by "(", as a call of a query or of a wrapper; false
+  // when it names neither.
+  bool TryCall(const Token& token) {
+    const std::string_view word = token.text;
+    if (OneOf(word, kFeatureQueries)) {
       AddCall(token, ReferenceKind::kFeature, false);
-    } else if (IsPunct(Peek(0), '(') && OneOf(word, kAttributeQueries)) {
+    } else if (OneOf(word, kAttributeQueries)) {
       AddCall(token, ReferenceKind::kAttribute, false);
-    } else if (IsPunct(Peek(0), '(') &&
-               std::find(settings_.wrappers.begin(), settings_.wrappers.end(),
+    } else if (std::find(settings_.wrappers.begin(), settings_.wrappers.end(),
                          word) != settings_.wrappers.end()) {
       AddCall(token, ReferenceKind::kFeature, true);
-    } else if (word == "Feature" && qv_scope_ == 3) {
-      AddConstruction();
-    } else if (const_statement_ && paren_depth_ == 0) {
-      // Not a parameter's default argument: a constant.
-      TryConstant(token);
+    } else {
+      return false;
     }
+    return true;
   }
 
   // Whether `word` can be one the scanner looks for (a cheap filter: most
@@ -190,6 +210,21 @@ class Scanner {
   }
 
   enum class ArgumentList { kClosed, kUnclosed, kTooLong };
+  // What one token does to an argument list being read.
+  enum class ListStep { kToken, kNextArgument, kClosed, kUnclosed };
+
+  // The step of the punctuator `c` in a list opened by `opener` and closed
+  // by `closer`, at bracket depth `depth` (updated).
+  static ListStep PunctuatorStep(char c, char opener, char closer, int& depth) {
+    if (depth == 0 && (c == closer || (c == ';' && opener == '='))) {
+      return ListStep::kClosed;
+    }
+    if (depth == 0 && c == ',') return ListStep::kNextArgument;
+    if (c == ';' && opener != '=') return ListStep::kUnclosed;
+    if (c == '(' || c == '[' || c == '{') ++depth;
+    if (c == ')' || c == ']' || c == '}') --depth;
+    return depth < 0 ? ListStep::kUnclosed : ListStep::kToken;
+  }
 
   // The tokens of each top-level argument after the opener at Peek(open),
   // up to `most` arguments. A list too long to read has its first tokens.
@@ -203,22 +238,23 @@ class Scanner {
       const Token token = Peek(at);
       if (token.kind == TokenKind::kEnd) return ArgumentList::kUnclosed;
       if (at - open > kMostArgumentTokens * most) return ArgumentList::kTooLong;
-      if (token.kind == TokenKind::kPunctuator) {
-        const char c = token.text[0];
-        if (depth == 0 && (c == closer || (c == ';' && opener == '='))) {
+      const ListStep step =
+          token.kind == TokenKind::kPunctuator
+              ? PunctuatorStep(token.text[0], opener, closer, depth)
+              : ListStep::kToken;
+      switch (step) {
+        case ListStep::kClosed:
           return ArgumentList::kClosed;
-        }
-        if (depth == 0 && c == ',') {
+        case ListStep::kUnclosed:
+          return ArgumentList::kUnclosed;
+        case ListStep::kNextArgument:
           if (arguments.size() == most) return ArgumentList::kClosed;
           arguments.emplace_back();
-          continue;
-        }
-        if (c == ';' && opener != '=') return ArgumentList::kUnclosed;
-        if (c == '(' || c == '[' || c == '{') ++depth;
-        if (c == ')' || c == ']' || c == '}') --depth;
-        if (depth < 0) return ArgumentList::kUnclosed;
+          break;
+        case ListStep::kToken:
+          arguments.back().push_back(token);
+          break;
       }
-      arguments.back().push_back(token);
     }
   }
 

@@ -95,8 +95,10 @@ bool IsSourceName(std::string_view name) {
 
 bool GlobMatch(std::string_view glob, std::string_view text) {
   // Iterative matching with one backtrack point for the last "*".
-  std::size_t g = 0, t = 0;
-  std::size_t starG = std::string_view::npos, starT = 0;
+  std::size_t g = 0;
+  std::size_t t = 0;
+  std::size_t starG = std::string_view::npos;
+  std::size_t starT = 0;
   while (t < text.size()) {
     if (g < glob.size() && glob[g] == '*') {
       starG = g++;

@@ -1,5 +1,7 @@
 #include "tree/blocker.h"
 
+#include <utility>
+
 #include "cli/names.h"
 #include "documents/builtin_document.h"
 
@@ -16,8 +18,9 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 Blocker FilterBlocker(const std::string& name,
                       const FilterRejection& rejection) {
   const bool config = rejection.filter == FilterRejection::Filter::kConfig;
-  std::string text = (config ? "build filter config=" : "platform filter platform=") +
-                     Quoted(rejection.value);
+  std::string text =
+      (config ? "build filter config=" : "platform filter platform=") +
+      Quoted(rejection.value);
   if (rejection.path != name) text += " of " + rejection.path;
   return {config ? "config" : "platform", rejection.path, text};
 }
@@ -29,7 +32,8 @@ BlockerFinder::BlockerFinder(const LoadedManager& loaded) : loaded_(loaded) {
     runtimeRejections_ =
         FindFilterRejections(loaded.runtime->text, loaded.platform);
   }
-  builtinRejections_ = FindFilterRejections(qv::detail::BuiltinDocumentText(), loaded.platform);
+  builtinRejections_ =
+      FindFilterRejections(qv::detail::BuiltinDocumentText(), loaded.platform);
 }
 
 std::optional<Blocker> BlockerFinder::Find(
@@ -61,26 +65,27 @@ std::optional<Blocker> BlockerFinder::Find(
 std::optional<Blocker> BlockerFinder::FromDocument(
     const std::string& name, DocumentMap map,
     const ResolutionRecorder& recorder) const {
-  const auto& rejections = map == DocumentMap::kRuntime ? runtimeRejections_
-                                                        : builtinRejections_;
+  const auto& rejections =
+      map == DocumentMap::kRuntime ? runtimeRejections_ : builtinRejections_;
   const std::string document = MapName(map);
   for (const ResolutionStep& step : recorder.steps()) {
     if (step.kind != Kind::kAncestor || step.map != map || !step.stage ||
         step.stageEnabled) {
       continue;
     }
-    const std::string ancestor =
-        step.path.size() > 1 && step.path.back() == '/'
-            ? step.path.substr(0, step.path.size() - 1)
-            : step.path;
-    if (const auto found = rejections.find(ancestor); found != rejections.end()) {
+    const std::string ancestor = step.path.size() > 1 && step.path.back() == '/'
+                                     ? step.path.substr(0, step.path.size() - 1)
+                                     : step.path;
+    if (const auto found = rejections.find(ancestor);
+        found != rejections.end()) {
       Blocker blocker = FilterBlocker(name, found->second);
       blocker.text = "ancestor " + ancestor + ": " + blocker.text;
       return blocker;
     }
-    return Blocker{"ancestor", ancestor,
-                   "ancestor " + ancestor + " is " + StageName(*step.stage) +
-                       " in the " + document};
+    std::string text = "ancestor " + ancestor;
+    text.append(" is ").append(StageName(*step.stage));
+    text.append(" in the ").append(document);
+    return Blocker{"ancestor", ancestor, std::move(text)};
   }
   if (const auto found = rejections.find(name); found != rejections.end()) {
     return FilterBlocker(name, found->second);
