@@ -22,9 +22,9 @@ class AllocationMeter {
   AllocationMeter() : start_(ThreadAllocations()) {}
 
   void Report(benchmark::State& state) const {
-    state.counters["allocs"] = benchmark::Counter(
-        static_cast<double>(ThreadAllocations() - start_),
-        benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(ThreadAllocations() - start_),
+                           benchmark::Counter::kAvgIterations);
   }
 
  private:

@@ -65,7 +65,8 @@ void BareLookup(benchmark::State& state, Tracking tracking,
 
 [[maybe_unused]] const bool kRegistered = [] {
   for (const AttributeLookup lookup :
-       {AttributeLookup::kText, AttributeLookup::kInt, AttributeLookup::kDouble}) {
+       {AttributeLookup::kText, AttributeLookup::kInt,
+        AttributeLookup::kDouble}) {
     for (const Tracking tracking : {Tracking::kEnded, Tracking::kOn}) {
       for (const bool pushed : {true, false}) {
         const std::string suffix = std::string(AttributeLookupLabel(lookup)) +

@@ -10,8 +10,8 @@ namespace {
 
 void RequireSame(bool same, const char* query, const std::string& name) {
   if (same) return;
-  std::fprintf(stderr, "baseline differs from the library: %s(\"%s\")\n",
-               query, name.c_str());
+  std::fprintf(stderr, "baseline differs from the library: %s(\"%s\")\n", query,
+               name.c_str());
   std::abort();
 }
 
@@ -48,9 +48,9 @@ void Verify(const BaselineMaps& maps, FeatureManagerImpl& manager) {
     RequireSame(BareIsFeatureEnabled(maps, name).enabled ==
                     host.IsFeatureEnabled(shape.name),
                 "IsFeatureEnabled", shape.name);
-    RequireSame(BareGetFeatureStage(maps, name) ==
-                    host.GetFeatureStage(shape.name),
-                "GetFeatureStage", shape.name);
+    RequireSame(
+        BareGetFeatureStage(maps, name) == host.GetFeatureStage(shape.name),
+        "GetFeatureStage", shape.name);
     std::vector<FeatureProperty> bare;
     std::vector<FeatureProperty> library;
     BareGetFeatureProperties(maps, name, bare);
@@ -76,7 +76,8 @@ void Verify(const BaselineMaps& maps, FeatureManagerImpl& manager) {
 // Holds the attribute lock, and the recording find while tracking is on,
 // around `use` of the stored text (null when there is none).
 template <class Use>
-auto WithAttribute(const BaselineMaps& maps, const std::string& name, Use&& use) {
+auto WithAttribute(const BaselineMaps& maps, const std::string& name,
+                   Use&& use) {
   const std::lock_guard<std::mutex> lock(maps.attributeLock);
   if (maps.tracking &&
       maps.recordedAttributes.find(name) == maps.recordedAttributes.end()) {
@@ -124,7 +125,8 @@ BaselineMaps::BaselineMaps(Tracking trackingState)
     recordedFeatures.insert(shape.name);
   }
   for (const AttributeLookup lookup :
-       {AttributeLookup::kText, AttributeLookup::kInt, AttributeLookup::kDouble}) {
+       {AttributeLookup::kText, AttributeLookup::kInt,
+        AttributeLookup::kDouble}) {
     for (const bool pushed : {true, false}) {
       recordedAttributes.insert(AttributeName(lookup, pushed));
     }

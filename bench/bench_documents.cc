@@ -36,7 +36,8 @@ std::string GeneratedProperties(std::size_t i) {
 }  // namespace
 
 std::string GeneratedDocument(std::size_t features) {
-  std::string document = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Features>\r\n";
+  std::string document =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Features>\r\n";
   std::size_t written = 0;
   for (std::size_t group = 0; written < features; ++group) {
     const std::string parent = "GeneratedArea" + Number(group, 6);

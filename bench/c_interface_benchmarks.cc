@@ -9,8 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include "api/global_manager.h"
-#include "qv/feature_manager_c.h"
 #include "query_setup.h"
+#include "qv/feature_manager_c.h"
 #include "run_queries.h"
 
 namespace qv::bench {

@@ -85,7 +85,8 @@ struct AttributePushes {
 // `count` entries from index `first` on, built once per (first, count).
 template <class Kind>
 const typename Kind::Map& Entries(std::size_t first, std::size_t count) {
-  static std::map<std::pair<std::size_t, std::size_t>, typename Kind::Map> cache;
+  static std::map<std::pair<std::size_t, std::size_t>, typename Kind::Map>
+      cache;
   auto it = cache.find({first, count});
   if (it == cache.end()) {
     typename Kind::Map map;
@@ -98,7 +99,8 @@ const typename Kind::Map& Entries(std::size_t first, std::size_t count) {
 }
 
 template <class Kind>
-std::unique_ptr<FeatureManagerImpl> Prepare(Before before, std::size_t entries) {
+std::unique_ptr<FeatureManagerImpl> Prepare(Before before,
+                                            std::size_t entries) {
   std::istringstream empty;
   auto manager = std::make_unique<FeatureManagerImpl>(empty, "win", "");
   if (before == Before::kFresh) return manager;
@@ -106,7 +108,8 @@ std::unique_ptr<FeatureManagerImpl> Prepare(Before before, std::size_t entries) 
   Kind::Push(*manager, std::move(earlier),
              before == Before::kEnded ? Synced : LocalRead);
   if (before == Before::kQueried) {
-    for (std::size_t i = 0; i < kQueriedNames; ++i) Kind::Ask(*manager, Kind::Name(i));
+    for (std::size_t i = 0; i < kQueriedNames; ++i)
+      Kind::Ask(*manager, Kind::Name(i));
   }
   return manager;
 }

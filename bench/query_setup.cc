@@ -45,7 +45,8 @@ FeatureManagerImpl* BuildManager(Tracking tracking) {
             "unexpected answer for", shape.name);
   }
   for (const AttributeLookup lookup :
-       {AttributeLookup::kText, AttributeLookup::kInt, AttributeLookup::kDouble}) {
+       {AttributeLookup::kText, AttributeLookup::kInt,
+        AttributeLookup::kDouble}) {
     for (const bool pushed : {true, false}) {
       manager->GetFeatureAttribute(AttributeName(lookup, pushed), "");
     }

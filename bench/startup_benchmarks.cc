@@ -58,8 +58,8 @@ void ReadXml(std::istream& stream) {
 void InflateAndReadBuiltin() {
   const std::vector<char> bytes = detail::InflateRawDeflate(
       detail::kBuiltinFeatureDocument, detail::kBuiltinFeatureDocumentSize);
-  boost::iostreams::stream<boost::iostreams::array_source> stream(
-      bytes.data(), bytes.size());
+  boost::iostreams::stream<boost::iostreams::array_source> stream(bytes.data(),
+                                                                  bytes.size());
   ReadXml(stream);
 }
 
@@ -115,16 +115,25 @@ void ReadXmlRuntime(benchmark::State& state) {
 }
 
 void RuntimeSizes(benchmark::internal::Benchmark* benchmark) {
-  benchmark->ArgName("features")->Arg(1000)->Arg(10000)->Arg(100000)->Unit(
-      benchmark::kMillisecond);
+  benchmark->ArgName("features")
+      ->Arg(1000)
+      ->Arg(10000)
+      ->Arg(100000)
+      ->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(InitDeinitEmpty)->Name("Startup/InitDeinit/empty")->Unit(benchmark::kMicrosecond);
+BENCHMARK(InitDeinitEmpty)
+    ->Name("Startup/InitDeinit/empty")
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(InflateReadXmlBuiltin)
     ->Name("Startup/InflateReadXml/builtin")
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(InitDeinitRuntime)->Name("Startup/InitDeinit/runtime")->Apply(RuntimeSizes);
-BENCHMARK(ReadXmlRuntime)->Name("Startup/InflateReadXml/runtime")->Apply(RuntimeSizes);
+BENCHMARK(InitDeinitRuntime)
+    ->Name("Startup/InitDeinit/runtime")
+    ->Apply(RuntimeSizes);
+BENCHMARK(ReadXmlRuntime)
+    ->Name("Startup/InflateReadXml/runtime")
+    ->Apply(RuntimeSizes);
 
 }  // namespace
 }  // namespace qv::bench

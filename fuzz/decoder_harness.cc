@@ -8,10 +8,10 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <sstream>
-#include <string>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "documents/builtin_document.h"

@@ -39,8 +39,9 @@ std::optional<int> ReaderDepth(std::string_view text) {
   boost::property_tree::ptree tree;
   try {
     // The library reader's flags.
-    xml::read_xml(stream, tree,
-                  xml::no_concat_text | xml::no_comments | xml::trim_whitespace);
+    xml::read_xml(
+        stream, tree,
+        xml::no_concat_text | xml::no_comments | xml::trim_whitespace);
   } catch (const xml::xml_parser_error&) {
     return std::nullopt;
   }

@@ -120,7 +120,8 @@ class Program {
       smallBuiltin.emplace(std::string(SmallBuiltinDocument()));
     }
     Init();
-    if (!smallBuiltin) smallBuiltin.emplace(std::string(SmallBuiltinDocument()));
+    if (!smallBuiltin)
+      smallBuiltin.emplace(std::string(SmallBuiltinDocument()));
     while (!in_.empty()) Step();
     DeinitFeatureManager();
   }

@@ -50,9 +50,9 @@ int main(int argc, char** argv) {
       "<Properties><Property name=\"Colour\" value=\"teal\"/></Properties>"
       "</Feature>"
       "</Features>";
-  const int status = argc > 1
-                         ? qvfm_init_file(argv[1], "linux")
-                         : qvfm_init_buffer(runtime, sizeof runtime - 1, "linux");
+  const int status =
+      argc > 1 ? qvfm_init_file(argv[1], "linux")
+               : qvfm_init_buffer(runtime, sizeof runtime - 1, "linux");
   if (status != QVFM_STATUS_SUCCESS) {
     fprintf(stderr, "c-host: cannot initialise features (status 0x%X)\n",
             (unsigned)status);
@@ -72,17 +72,17 @@ int main(int argc, char** argv) {
     check(enabled("ExampleHost") == 1, "ExampleHost enabled");
     check(qvfm_get_stage("ExampleHost", 11) == QVFM_STAGE_RELEASE,
           "ExampleHost stage");
-    check(qvfm_get_properties("ExampleHost", 11, print_property,
-                              &properties) == QVFM_STATUS_SUCCESS &&
+    check(qvfm_get_properties("ExampleHost", 11, print_property, &properties) ==
+                  QVFM_STATUS_SUCCESS &&
               properties == 1,
           "ExampleHost properties");
   }
   {
     size_t count = 0;
-    check(qvfm_get_all_feature_names(count_name, &count) ==
-                  QVFM_STATUS_SUCCESS &&
-              count > 0,
-          "all names");
+    check(
+        qvfm_get_all_feature_names(count_name, &count) == QVFM_STATUS_SUCCESS &&
+            count > 0,
+        "all names");
     printf("%zu feature names known\n", count);
   }
 
@@ -98,11 +98,12 @@ int main(int argc, char** argv) {
         qvfm_set_override_features(features, 2, QVFM_SYNC_SYNCED);
     qvfm_set_override_attributes(attributes, 2, QVFM_SYNC_SYNCED);
     length = qvfm_get_attribute("Greeting", 8, "", greeting, sizeof greeting);
-    printf("push status %d, ExampleHost still %s, Remote %s, RetryCount %d, "
-           "Greeting \"%s\" of %zu bytes\n",
-           pushed, enabled("ExampleHost") ? "on" : "off",
-           enabled("Remote") ? "on" : "off",
-           qvfm_get_attribute_int("RetryCount", 10, 1), greeting, length);
+    printf(
+        "push status %d, ExampleHost still %s, Remote %s, RetryCount %d, "
+        "Greeting \"%s\" of %zu bytes\n",
+        pushed, enabled("ExampleHost") ? "on" : "off",
+        enabled("Remote") ? "on" : "off",
+        qvfm_get_attribute_int("RetryCount", 10, 1), greeting, length);
     check(enabled("Remote") == 1, "Remote enabled by the push");
     check(qvfm_get_attribute_int("RetryCount", 10, 1) == 3, "RetryCount");
     check(length == 5 && strcmp(greeting, "hel") == 0, "truncated Greeting");

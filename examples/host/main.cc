@@ -28,9 +28,11 @@ int main(int argc, char** argv) {
   qv::IFeatureManager* features = qv::GetFeatureManager();
 
   std::cout << "qvfm " << QVFM_VERSION_STRING << '\n';
-  for (const char* name : {"ExampleHost", "NewRulerOverlay", "Collaboration/LiveCursors"}) {
-    std::cout << name << ": " << (features->IsFeatureEnabled(name) ? "on" : "off")
-              << ", stage " << features->GetFeatureStage(name) << '\n';
+  for (const char* name :
+       {"ExampleHost", "NewRulerOverlay", "Collaboration/LiveCursors"}) {
+    std::cout << name << ": "
+              << (features->IsFeatureEnabled(name) ? "on" : "off") << ", stage "
+              << features->GetFeatureStage(name) << '\n';
   }
 
   // The handle and the string_view query allocate nothing at the call site.
@@ -39,13 +41,15 @@ int main(int argc, char** argv) {
             << (qv::IsFeatureEnabled("NewRulerOverlay") ? "on" : "off") << '\n';
 
   // Remote configuration arrives: names already asked keep their answers.
-  const int pushed = qv::SetOverrideFeatures({{"ExampleHost", false}, {"Remote", true}},
-                                             qv::Synced);
+  const int pushed = qv::SetOverrideFeatures(
+      {{"ExampleHost", false}, {"Remote", true}}, qv::Synced);
   qv::SetOverrideAttributes({{"RetryCount", "3"}}, qv::Synced);
   std::cout << "push status " << pushed << ", ExampleHost still "
             << (features->IsFeatureEnabled("ExampleHost") ? "on" : "off")
-            << ", Remote " << (features->IsFeatureEnabled("Remote") ? "on" : "off")
-            << ", RetryCount " << features->GetFeatureAttributeInt("RetryCount", 1) << '\n';
+            << ", Remote "
+            << (features->IsFeatureEnabled("Remote") ? "on" : "off")
+            << ", RetryCount "
+            << features->GetFeatureAttributeInt("RetryCount", 1) << '\n';
 
   qv::DeinitFeatureManager();
   return features == nullptr ? 1 : 0;

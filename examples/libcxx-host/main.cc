@@ -18,7 +18,8 @@
 #elif defined(_GLIBCXX_USE_CXX11_ABI) && _GLIBCXX_USE_CXX11_ABI == 0
 #define HOST_LIBRARY "libstdc++ with the old string ABI"
 #else
-#error "build with clang++ -stdlib=libc++ or -D_GLIBCXX_USE_CXX11_ABI=0: this host proves the C layer frees hosts from libqvfm's standard library"
+#error \
+    "build with clang++ -stdlib=libc++ or -D_GLIBCXX_USE_CXX11_ABI=0: this host proves the C layer frees hosts from libqvfm's standard library"
 #endif
 
 namespace {
@@ -33,8 +34,8 @@ std::string Attribute(std::string_view name, const char* fallback) {
                                      text.data(), text.size() + 1);
   if (length > text.size()) {  // too long for the first try: once more
     text.resize(length);
-    length = qvfm_get_attribute(name.data(), name.size(), fallback,
-                                text.data(), text.size() + 1);
+    length = qvfm_get_attribute(name.data(), name.size(), fallback, text.data(),
+                                text.size() + 1);
   }
   text.resize(length);
   return text;
@@ -89,8 +90,7 @@ int main() {
   Check(Enabled("LibcxxHost"), "LibcxxHost enabled");
   Check(qvfm_get_stage("LibcxxHost", 10) == QVFM_STAGE_INTERNAL, "stage");
   const auto properties = Properties("LibcxxHost");
-  Check(properties.size() == 1 && properties[0].second == "any",
-        "properties");
+  Check(properties.size() == 1 && properties[0].second == "any", "properties");
 
   Check(Push({{"LibcxxHost", false}, {"Remote", true}}, QVFM_SYNC_SYNCED) ==
             QVFM_STATUS_SUCCESS,

@@ -44,12 +44,13 @@ TEST(CConcurrencyTest, AnswersNeverChangeOnceGiven) {
       std::map<std::string, int> seen;
       char text[128];
       for (int i = 0; !stop.load(); ++i) {
-        const std::string& name = names[2 * static_cast<std::size_t>(r) + static_cast<std::size_t>(i % 2)];
+        const std::string& name = names[2 * static_cast<std::size_t>(r) +
+                                        static_cast<std::size_t>(i % 2)];
         const int answer = qvfm_is_enabled(name.data(), name.size());
         const auto [it, first] = seen.emplace(name, answer);
         if (!first && it->second != answer) faults.fetch_add(1);
-        const size_t length = qvfm_get_attribute(name.data(), name.size(),
-                                                 name.c_str(), text, sizeof text);
+        const size_t length = qvfm_get_attribute(
+            name.data(), name.size(), name.c_str(), text, sizeof text);
         // Before the push the default, afterwards the pushed value: both are
         // the name itself, so anything else is another thread's name.
         if (std::string(text, length) != name) faults.fetch_add(1);

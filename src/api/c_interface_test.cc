@@ -43,7 +43,9 @@ struct Name {
   std::string bytes;
   bool null = false;
 
-  [[nodiscard]] const char* data() const { return null ? nullptr : bytes.data(); }
+  [[nodiscard]] const char* data() const {
+    return null ? nullptr : bytes.data();
+  }
   [[nodiscard]] size_t size() const { return bytes.size(); }
 };
 
@@ -68,9 +70,8 @@ const std::vector<Name>& FeatureNames() {
 
 const std::vector<Name>& AttributeNames() {
   static const std::vector<Name> names = {
-      {"Count", "Count"}, {"Ratio", "Ratio"},
-      {"Text", "Text"},   {"embedded NUL", "A\0b"s},
-      {"empty", ""},      {"NULL", "", true},
+      {"Count", "Count"},        {"Ratio", "Ratio"}, {"Text", "Text"},
+      {"embedded NUL", "A\0b"s}, {"empty", ""},      {"NULL", "", true},
       {"absent", "Absent"},
   };
   return names;
@@ -104,17 +105,24 @@ struct Operation {
 void AddFeatureQueries(std::vector<Operation>& ops, const std::string& phase) {
   for (const Name& n : FeatureNames()) {
     const std::string at = phase + " " + n.label;
-    ops.push_back({"is_enabled " + at,
-                   [n] { return std::to_string(qvfm_is_enabled(n.data(), n.size())); },
-                   [n] { return std::to_string(Cpp().IsFeatureEnabled(n.bytes) ? 1 : 0); }});
-    ops.push_back({"stage " + at,
-                   [n] { return std::to_string(qvfm_get_stage(n.data(), n.size())); },
-                   [n] { return std::to_string(static_cast<int>(Cpp().GetFeatureStage(n.bytes))); }});
+    ops.push_back(
+        {"is_enabled " + at,
+         [n] { return std::to_string(qvfm_is_enabled(n.data(), n.size())); },
+         [n] {
+           return std::to_string(Cpp().IsFeatureEnabled(n.bytes) ? 1 : 0);
+         }});
+    ops.push_back(
+        {"stage " + at,
+         [n] { return std::to_string(qvfm_get_stage(n.data(), n.size())); },
+         [n] {
+           return std::to_string(
+               static_cast<int>(Cpp().GetFeatureStage(n.bytes)));
+         }});
     ops.push_back({"properties " + at,
                    [n] {
                      std::string out;
-                     const int status = qvfm_get_properties(n.data(), n.size(),
-                                                            AppendProperty, &out);
+                     const int status = qvfm_get_properties(
+                         n.data(), n.size(), AppendProperty, &out);
                      return std::to_string(status) + ":" + out;
                    },
                    [n] {
@@ -134,9 +142,8 @@ void AddFeatureQueries(std::vector<Operation>& ops, const std::string& phase) {
 // before the NUL. A write past the buffer shows as "overflow".
 std::string CAttribute(const Name& n, const char* fallback, size_t size) {
   std::string buffer(size + 8, '#');
-  const size_t length = qvfm_get_attribute(n.data(), n.size(), fallback,
-                                           size == 0 ? nullptr : buffer.data(),
-                                           size);
+  const size_t length = qvfm_get_attribute(
+      n.data(), n.size(), fallback, size == 0 ? nullptr : buffer.data(), size);
   std::string result = std::to_string(length) + ":";
   if (size != 0) {
     const size_t written = std::min(length, size - 1);
@@ -159,13 +166,27 @@ void AddAttributeLookups(std::vector<Operation>& ops,
   for (const Name& n : AttributeNames()) {
     const std::string at = phase + " " + n.label;
     ops.push_back({"attribute_int " + at,
-                   [n] { return std::to_string(qvfm_get_attribute_int(n.data(), n.size(), -7)); },
-                   [n] { return std::to_string(Cpp().GetFeatureAttributeInt(n.bytes, -7)); }});
+                   [n] {
+                     return std::to_string(
+                         qvfm_get_attribute_int(n.data(), n.size(), -7));
+                   },
+                   [n] {
+                     return std::to_string(
+                         Cpp().GetFeatureAttributeInt(n.bytes, -7));
+                   }});
     ops.push_back({"attribute_double " + at,
-                   [n] { return std::to_string(qvfm_get_attribute_double(n.data(), n.size(), 0.5)); },
-                   [n] { return std::to_string(Cpp().GetFeatureAttributeDouble(n.bytes, 0.5)); }});
-    for (const size_t size : {size_t{0}, size_t{1}, size_t{3}, size_t{12}, size_t{64}}) {
-      for (const char* fallback : {"fallback", static_cast<const char*>(nullptr)}) {
+                   [n] {
+                     return std::to_string(
+                         qvfm_get_attribute_double(n.data(), n.size(), 0.5));
+                   },
+                   [n] {
+                     return std::to_string(
+                         Cpp().GetFeatureAttributeDouble(n.bytes, 0.5));
+                   }});
+    for (const size_t size :
+         {size_t{0}, size_t{1}, size_t{3}, size_t{12}, size_t{64}}) {
+      for (const char* fallback :
+           {"fallback", static_cast<const char*>(nullptr)}) {
         const std::string what = "attribute[" + std::to_string(size) + "," +
                                  (fallback ? fallback : "NULL") + "] " + at;
         ops.push_back({what, [=] { return CAttribute(n, fallback, size); },
@@ -177,8 +198,7 @@ void AddAttributeLookups(std::vector<Operation>& ops,
 
 // Pushes the same overrides through either interface.
 Operation FeaturePush(const std::string& what,
-                      const std::map<std::string, bool>& overrides,
-                      int state) {
+                      const std::map<std::string, bool>& overrides, int state) {
   return {what,
           [=] {
             std::vector<qvfm_feature_override> entries;
@@ -302,9 +322,9 @@ std::vector<Operation> Scenario(int state, bool queryFirst) {
   }
   AddFeatureQueries(ops, "after second push");
   AddAttributeLookups(ops, "after second push");
-  ops.push_back(SetEnabled(FeatureNames()[1], false));   // Group/Leaf
-  ops.push_back(SetEnabled(FeatureNames()[10], true));   // embedded NUL
-  ops.push_back(SetEnabled(FeatureNames()[9], true));    // NULL: the empty name
+  ops.push_back(SetEnabled(FeatureNames()[1], false));  // Group/Leaf
+  ops.push_back(SetEnabled(FeatureNames()[10], true));  // embedded NUL
+  ops.push_back(SetEnabled(FeatureNames()[9], true));   // NULL: the empty name
   AddFeatureQueries(ops, "after set_feature_enabled");
   return ops;
 }

@@ -33,12 +33,12 @@ int qvfm_init_buffer(const char* data, size_t size, const char* platform) {
     // before the built-in one, as InitFeatureManager() does.
     qv::FeatureDocument runtime;
     if (size != 0) {
-      runtime = qv::detail::ReadFeatureDocument(std::string_view(data, size),
-                                                host);
+      runtime =
+          qv::detail::ReadFeatureDocument(std::string_view(data, size), host);
     }
     qv::FeatureDocument builtin = qv::detail::LoadCompileTimeFeatureFlags(host);
-    return std::make_unique<qv::FeatureManagerImpl>(
-        std::move(runtime), std::move(builtin), host);
+    return std::make_unique<qv::FeatureManagerImpl>(std::move(runtime),
+                                                    std::move(builtin), host);
   });
 }
 

@@ -134,12 +134,14 @@ TEST(FeatureDocumentReaderTest, ManagerMergesTheTwoDocuments) {
   FeatureDocument runtime = detail::ReadFeatureDocument(Document(R"(
     <Feature name="Both" enabled="0" configurableInRelease="1">
       <Properties><Property name="Seconds" value="60"/></Properties>
-    </Feature>)"), "win");
+    </Feature>)"),
+                                                        "win");
   FeatureDocument builtin = detail::ReadFeatureDocument(Document(R"(
     <Feature name="Both" enabled="1">
       <Properties><Property name="Seconds" value="300"/></Properties>
     </Feature>
-    <Feature name="Builtin" enabled="1" configurableInRelease="1"/>)"), "win");
+    <Feature name="Builtin" enabled="1" configurableInRelease="1"/>)"),
+                                                        "win");
   const FeatureManagerImpl manager(runtime, builtin, "win");
   EXPECT_EQ(manager.RuntimeFeatures().size(), 1u);
   EXPECT_FALSE(manager.RuntimeFeatures().at("Both"));

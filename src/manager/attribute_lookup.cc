@@ -28,7 +28,8 @@ auto FeatureManagerImpl::LookupAttribute(const std::string& name,
 
 void FeatureManagerImpl::FreezeAttributeTable() noexcept {
   try {
-    m_attributeTableStorage = detail::AttributeTable::Build(m_overrideAttributes);
+    m_attributeTableStorage =
+        detail::AttributeTable::Build(m_overrideAttributes);
     m_attributeTable.store(m_attributeTableStorage.get(),
                            std::memory_order_release);
   } catch (const std::bad_alloc&) {

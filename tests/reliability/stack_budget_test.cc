@@ -44,8 +44,9 @@ std::string FeatureChain(std::string& name) {
       text += "<Features>";
       closing.push_back("</Features>");
     } else {
-      text += "<Feature name=\"F\" enabled=\"1\" platform=\"all\" "
-              "configurableInRelease=\"1\">";
+      text +=
+          "<Feature name=\"F\" enabled=\"1\" platform=\"all\" "
+          "configurableInRelease=\"1\">";
       closing.push_back("</Feature>");
       name += name.empty() ? "F" : "/F";
     }

@@ -22,9 +22,9 @@ FeatureRow BuildFeatureRow(qv::FeatureManagerImpl& manager,
   row.stage = manager.GetFeatureStage(name);
   row.configurable = manager.ConfigurableInRelease().count(name) != 0;
   manager.GetFeatureProperties(name, row.properties);
-  row.runtimeNotConfigurable =
-      row.source == qv::detail::FeatureSource::kNone && !row.configurable &&
-      manager.RuntimeFeatures().count(name) != 0;
+  row.runtimeNotConfigurable = row.source == qv::detail::FeatureSource::kNone &&
+                               !row.configurable &&
+                               manager.RuntimeFeatures().count(name) != 0;
   return row;
 }
 
@@ -33,8 +33,7 @@ std::string SourceText(const FeatureRow& row) {
          (row.runtimeNotConfigurable ? " (runtime: not configurable)" : "");
 }
 
-std::string PropertiesText(
-    const std::vector<qv::FeatureProperty>& properties) {
+std::string PropertiesText(const std::vector<qv::FeatureProperty>& properties) {
   std::string text;
   for (const auto& [name, value] : properties) {
     if (!text.empty()) text += ", ";
@@ -62,8 +61,8 @@ constexpr std::size_t kColumns = 6;
 using Cells = std::array<std::string, kColumns>;
 
 // Each column as wide as its widest cell, the heading's included.
-std::array<std::size_t, kColumns> ColumnWidths(const Cells& heading,
-                                               const std::vector<Cells>& table) {
+std::array<std::size_t, kColumns> ColumnWidths(
+    const Cells& heading, const std::vector<Cells>& table) {
   std::array<std::size_t, kColumns> widths{};
   for (std::size_t c = 0; c < kColumns; ++c) {
     std::size_t width = heading[c].size();
@@ -82,12 +81,11 @@ void PrintRowTable(std::ostream& out, const std::vector<FeatureRow>& rows,
   std::vector<Cells> table;
   table.reserve(rows.size());
   for (const FeatureRow& row : rows) {
-    table.push_back({EscapedText(row.name), AnswerName(row.enabled),
-                     StageName(row.stage), SourceText(row),
-                     row.configurable ? "yes" : "-",
-                     row.properties.empty()
-                         ? "-"
-                         : EscapedText(PropertiesText(row.properties))});
+    table.push_back(
+        {EscapedText(row.name), AnswerName(row.enabled), StageName(row.stage),
+         SourceText(row), row.configurable ? "yes" : "-",
+         row.properties.empty() ? "-"
+                                : EscapedText(PropertiesText(row.properties))});
   }
   const std::array<std::size_t, kColumns> widths = ColumnWidths(heading, table);
   // Pads before painting, so escape sequences do not upset the columns.

@@ -17,10 +17,10 @@ namespace qvfm_tool {
 
 struct FeatureRow {
   std::string name;
-  bool enabled = false;  // IsFeatureEnabled()
+  bool enabled = false;                              // IsFeatureEnabled()
   qv::QVFeatureEnableStage::LifeCycleStage stage{};  // GetFeatureStage()
   qv::detail::FeatureSource source{};  // who decided, from the resolution
-  bool configurable = false;            // marked configurable in release
+  bool configurable = false;           // marked configurable in release
   std::vector<qv::FeatureProperty> properties;  // GetFeatureProperties()
   // No source decided although the runtime document holds the name: it
   // may not decide, since no document marks the name configurable.

@@ -21,9 +21,9 @@ struct ResolutionStep {
   Kind kind = Kind::kTracking;
   // kTracking: recorded; kOverride: found; kConfigurable: marked.
   bool flag = false;
-  bool value = false;                    // kOverride: the override's value
-  qv::detail::DocumentMap map{};         // kEntry, kAncestor
-  std::string path;                      // kAncestor
+  bool value = false;             // kOverride: the override's value
+  qv::detail::DocumentMap map{};  // kEntry, kAncestor
+  std::string path;               // kAncestor
   std::optional<qv::QVFeatureEnableStage::LifeCycleStage> stage;  // held
   // The held stage passes the library's stage test (Internal and up).
   bool stageEnabled = false;

@@ -23,8 +23,9 @@ struct CheckOptions {
 
 int RunCheck(const CheckOptions& options) {
   if (options.quiet && options.common.output.json) {
-    throw ToolError("qvfm check: error: --quiet prints nothing, so --json "
-                    "would be ignored; give one of them");
+    throw ToolError(
+        "qvfm check: error: --quiet prints nothing, so --json "
+        "would be ignored; give one of them");
   }
   LoadedManager loaded = LoadManager(options.common);
   std::vector<FeatureRow> rows;

@@ -150,17 +150,18 @@ int RunDiff(const DiffOptions& options) {
     return exitCode;
   }
   const Style style(options.common.output.Color(), stdout);
-  std::cout << style.Paint(EscapedText("# qvfm diff, platform " +
-                                       after.platform + ": " +
-                                       before.RuntimeLabel() + " -> " +
-                                       after.RuntimeLabel() +
-                                       PushesText(options.common)),
-                           Tone::kQuiet)
+  std::cout << style.Paint(
+                   EscapedText("# qvfm diff, platform " + after.platform +
+                               ": " + before.RuntimeLabel() + " -> " +
+                               after.RuntimeLabel() +
+                               PushesText(options.common)),
+                   Tone::kQuiet)
             << '\n';
   for (const Change& c : changes) {
-    std::cout << style.Paint(EscapedText(c.after.name), Tone::kEmphasis)
-              << ": " << style.Paint(EscapedText(Describe(c.before)), Tone::kBad)
-              << " -> " << style.Paint(EscapedText(Describe(c.after)), Tone::kGood)
+    std::cout << style.Paint(EscapedText(c.after.name), Tone::kEmphasis) << ": "
+              << style.Paint(EscapedText(Describe(c.before)), Tone::kBad)
+              << " -> "
+              << style.Paint(EscapedText(Describe(c.after)), Tone::kGood)
               << '\n'
               << "  " << EscapedText(c.reason) << '\n';
   }

@@ -1,7 +1,7 @@
 // `qvfm lint FILE...`: every silent trap of the format, in compiler style.
 #include <iostream>
-#include <new>
 #include <memory>
+#include <new>
 
 #include "cli/common_options.h"
 #include "cli/document_input.h"

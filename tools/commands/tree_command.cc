@@ -62,7 +62,8 @@ Command AddTreeCommand(CLI::App& parent) {
                   "Output format: text, json, dot (Graphviz) or mermaid")
       ->type_name("text|json|dot|mermaid")
       ->capture_default_str()
-      ->check(CLI::IsMember({"text", "json", "dot", "mermaid"}).description(""));
+      ->check(
+          CLI::IsMember({"text", "json", "dot", "mermaid"}).description(""));
   return {app, [app, options] {
             FinishCommonOptions(*app, options->common);
             if (options->common.output.json &&

@@ -69,8 +69,10 @@ CommandModel ReadCommandModel(const CLI::App& app) {
 
 std::vector<std::string> Spellings(const OptionModel& option) {
   std::vector<std::string> spellings;
-  for (const std::string& name : option.shortNames) spellings.push_back("-" + name);
-  for (const std::string& name : option.longNames) spellings.push_back("--" + name);
+  for (const std::string& name : option.shortNames)
+    spellings.push_back("-" + name);
+  for (const std::string& name : option.longNames)
+    spellings.push_back("--" + name);
   return spellings;
 }
 

@@ -18,9 +18,9 @@ struct OptionModel {
   std::string positionalName;           // "FILE" for a positional argument
   std::string description;
   bool takesValue = false;
-  std::string valueName;                // "FILE", "N", "auto|always|never"
-  std::vector<std::string> values;      // the fixed choices, when there are
-  bool file = false;                    // the value names a file
+  std::string valueName;            // "FILE", "N", "auto|always|never"
+  std::vector<std::string> values;  // the fixed choices, when there are
+  bool file = false;                // the value names a file
   bool repeatable = false;
   std::string defaultValue;
   bool required = false;

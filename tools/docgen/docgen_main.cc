@@ -30,7 +30,8 @@ bool Write(const std::string& path, const std::string& text) {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::cerr << "usage: qvfm_docgen man DIR | bash FILE | zsh FILE | fish FILE\n";
+    std::cerr
+        << "usage: qvfm_docgen man DIR | bash FILE | zsh FILE | fish FILE\n";
     return 2;
   }
   using namespace qvfm_tool::docgen;
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
   const std::string target = argv[2];
   const std::string version = "qvfm " QVFM_VERSION_STRING;
   if (what == "man") {
-    bool written = Write(target + "/qvfm.1", ApplicationManPage(model, version));
+    bool written =
+        Write(target + "/qvfm.1", ApplicationManPage(model, version));
     for (const CommandModel& command : model.commands) {
       written = Write(target + "/qvfm-" + command.name + ".1",
                       CommandManPage(model, command, version)) &&

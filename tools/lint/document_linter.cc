@@ -1,8 +1,8 @@
 #include "lint/document_linter.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -46,8 +46,8 @@ class StructureVisitor : public WalkVisitor {
       : document_(document),
         sink_(sink),
         read_(read),
-        values_{document, sink, settings.warnSubstrings ? settings.platform
-                                                        : std::string()} {}
+        values_{document, sink,
+                settings.warnSubstrings ? settings.platform : std::string()} {}
 
   // The offset of the first element of each path, in walk order.
   const std::map<std::string, std::size_t>& first_elements() const {
@@ -76,8 +76,8 @@ class StructureVisitor : public WalkVisitor {
     if (name.find('/') != std::string::npos) {
       sink_.Add(document_.Offset(LastAttribute(element, "name")),
                 "slash-in-name",
-                "feature name " + Quoted(name) +
-                    " contains \"/\": its path " + Quoted(path) +
+                "feature name " + Quoted(name) + " contains \"/\": its path " +
+                    Quoted(path) +
                     " looks nested and collides with nested features; nest "
                     "the feature instead");
     }
@@ -86,10 +86,11 @@ class StructureVisitor : public WalkVisitor {
     if (!isNew) {
       const Position at = sink_.At(first->second);
       sink_.Add(document_.Offset(element), "duplicate-feature",
-                "feature " + Quoted(path) + " is defined again: the first "
-                "definition (line " + std::to_string(at.line) +
-                    ") decides its stage (" + StageOf(path) +
-                    "); this one changes no stage");
+                "feature " + Quoted(path) +
+                    " is defined again: the first "
+                    "definition (line " +
+                    std::to_string(at.line) + ") decides its stage (" +
+                    StageOf(path) + "); this one changes no stage");
     }
     CheckFeatureValues(values_, element, path);
   }
@@ -98,9 +99,10 @@ class StructureVisitor : public WalkVisitor {
     CheckAttributes(element, kFeatureAttributes);
     const std::size_t nested = element.select_nodes(".//Feature").size();
     const bool emptyName = static_cast<bool>(LastAttribute(element, "name"));
-    std::string message = std::string("<Feature> ") +
-                          (emptyName ? "with an empty name" : "without a name") +
-                          " is dropped with everything inside it";
+    std::string message =
+        std::string("<Feature> ") +
+        (emptyName ? "with an empty name" : "without a name") +
+        " is dropped with everything inside it";
     if (nested != 0) {
       message += " (" + std::to_string(nested) + " nested feature" +
                  (nested == 1 ? "" : "s") + ")";
@@ -251,7 +253,8 @@ void ReportPositionParser(const LocatedDocument& document,
 std::vector<Finding> LintDocument(const DocumentInput& input,
                                   const LintSettings& settings) {
   // The library first: a document it refuses is an error, not a finding.
-  const qv::FeatureDocument read = ReadRuntimeDocument(input, settings.platform);
+  const qv::FeatureDocument read =
+      ReadRuntimeDocument(input, settings.platform);
   const LocatedDocument document(input.text);
   if (const pugi::xml_node deep = document.tooDeep()) {
     throw ToolError(
@@ -270,11 +273,10 @@ std::vector<Finding> LintDocument(const DocumentInput& input,
   CheckConfigurable(read, visitor.first_elements(), sink);
   CheckNames(document, input.text, sink);
   std::vector<Finding>& findings = sink.findings();
-  std::stable_sort(findings.begin(), findings.end(),
-                   [](const Finding& a, const Finding& b) {
-                     return std::tie(a.line, a.column) <
-                            std::tie(b.line, b.column);
-                   });
+  std::stable_sort(
+      findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
+        return std::tie(a.line, a.column) < std::tie(b.line, b.column);
+      });
   return std::move(findings);
 }
 

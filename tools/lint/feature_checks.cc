@@ -26,11 +26,11 @@ const std::vector<std::string_view> kStageTexts = {
     "0", words::kReleaseStageTexts[0], words::kReleaseStageTexts[1],
     words::kInternalStageText, words::kPublicBetaStageText};
 
-
 std::string Lowered(std::string_view text) {
   std::string lowered(text);
-  std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(
+      lowered.begin(), lowered.end(), lowered.begin(),
+      [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return lowered;
 }
 
@@ -59,13 +59,15 @@ std::string StageHint(std::string_view text) {
     }
   }
   const std::string nearest = NearestName(text, kStageTexts);
-  if (!nearest.empty() && nearest.size() > 1) return "; did you mean " + Quoted(nearest) + "?";
+  if (!nearest.empty() && nearest.size() > 1)
+    return "; did you mean " + Quoted(nearest) + "?";
   return "; write \"1\", \"release\", \"internal\", \"publicbeta\" or \"0\"";
 }
 
 void CheckEnabled(const FeatureCheckContext& context,
                   const pugi::xml_node& element, const std::string& path) {
-  const pugi::xml_attribute enabled = LastAttribute(element, words::kEnabledAttribute);
+  const pugi::xml_attribute enabled =
+      LastAttribute(element, words::kEnabledAttribute);
   if (!enabled) {
     context.sink.Add(context.document.Offset(element), "enabled-missing",
                      "feature " + Quoted(path) +
@@ -78,38 +80,39 @@ void CheckEnabled(const FeatureCheckContext& context,
   const qv::QVFeatureEnableStage stage(text);
   if (static_cast<bool>(stage) || text == "0") return;
   context.sink.Add(context.document.Offset(enabled), "enabled-value",
-                   "enabled=" + Quoted(text) + " is not a stage text: feature " +
-                       Quoted(path) + " is Disabled" + StageHint(text));
+                   "enabled=" + Quoted(text) +
+                       " is not a stage text: feature " + Quoted(path) +
+                       " is Disabled" + StageHint(text));
 }
 
 void CheckConfig(const FeatureCheckContext& context,
                  const pugi::xml_node& element, const std::string& path) {
-  const pugi::xml_attribute config = LastAttribute(element, words::kConfigAttribute);
-  if (!config || std::string_view(config.value()) == words::kReleaseConfig) return;
+  const pugi::xml_attribute config =
+      LastAttribute(element, words::kConfigAttribute);
+  if (!config || std::string_view(config.value()) == words::kReleaseConfig)
+    return;
   const std::string hint =
       Lowered(Trimmed(config.value())) == words::kReleaseConfig
           ? "; write exactly \"release\""
           : "; only \"release\" passes, or leave the attribute out";
-  context.sink.Add(context.document.Offset(config), "config-value",
-                   "config=" + Quoted(config.value()) + " rejects feature " +
-                       Quoted(path) +
-                       " and everything nested in it: they are Disabled" +
-                       hint);
+  context.sink.Add(
+      context.document.Offset(config), "config-value",
+      "config=" + Quoted(config.value()) + " rejects feature " + Quoted(path) +
+          " and everything nested in it: they are Disabled" + hint);
 }
 
 void CheckConfigurable(const FeatureCheckContext& context,
-                       const pugi::xml_node& element,
-                       const std::string& path) {
+                       const pugi::xml_node& element, const std::string& path) {
   const pugi::xml_attribute mark =
       LastAttribute(element, words::kConfigurableAttribute);
   if (!mark) return;
   const std::string_view value = mark.value();
   if (value == "1") return;
   if (value.empty()) {
-    context.sink.Add(context.document.Offset(mark), "configurable-value",
-                     "configurableInRelease=\"\" does not mark " +
-                         Quoted(path) +
-                         "; write \"1\" to mark it, or leave the attribute out");
+    context.sink.Add(
+        context.document.Offset(mark), "configurable-value",
+        "configurableInRelease=\"\" does not mark " + Quoted(path) +
+            "; write \"1\" to mark it, or leave the attribute out");
     return;
   }
   context.sink.Add(context.document.Offset(mark), "configurable-value",
@@ -131,18 +134,17 @@ std::size_t PlatformWordsIn(std::string_view token) {
 }
 
 bool HasSeparatorLike(std::string_view token) {
-  return std::any_of(token.begin(), token.end(), [](unsigned char c) {
-    return std::isalnum(c) == 0;
-  });
+  return std::any_of(token.begin(), token.end(),
+                     [](unsigned char c) { return std::isalnum(c) == 0; });
 }
 
 // The platform word an author most likely meant by another common name.
 std::string_view AliasOf(std::string_view lowered) {
   static const std::pair<std::string_view, std::string_view> kAliases[] = {
-      {"windows", "win"}, {"win32", "win"},   {"win64", "win"},
-      {"macos", "mac"},   {"osx", "mac"},     {"darwin", "mac"},
-      {"iphone", "ios"},  {"ipados", "ios"},  {"browser", "web"},
-      {"wasm", "web"},    {"unix", "linux"},  {"ubuntu", "linux"},
+      {"windows", "win"}, {"win32", "win"},  {"win64", "win"},
+      {"macos", "mac"},   {"osx", "mac"},    {"darwin", "mac"},
+      {"iphone", "ios"},  {"ipados", "ios"}, {"browser", "web"},
+      {"wasm", "web"},    {"unix", "linux"}, {"ubuntu", "linux"},
   };
   for (const auto& [alias, word] : kAliases) {
     if (lowered == alias) return word;
@@ -155,9 +157,9 @@ void CheckPlatformToken(const FeatureCheckContext& context,
   // The tokens are views into the parsed value: point at the word itself.
   const std::size_t at = context.document.OffsetInValue(token.data());
   const auto isWord = [](std::string_view text) {
-    return text == words::kAllPlatforms || std::find(kPlatformWords.begin(),
-                                      kPlatformWords.end(),
-                                      text) != kPlatformWords.end();
+    return text == words::kAllPlatforms ||
+           std::find(kPlatformWords.begin(), kPlatformWords.end(), text) !=
+               kPlatformWords.end();
   };
   const std::string lowered = Lowered(token);
   if (isWord(token)) {
@@ -165,7 +167,9 @@ void CheckPlatformToken(const FeatureCheckContext& context,
     // except a plain prefix such as win64 or macos (that word alone).
     const std::string& name = context.platform;
     const std::size_t found = name.find(token);
-    if (token == words::kAllPlatforms || name == token || found == std::string::npos) return;
+    if (token == words::kAllPlatforms || name == token ||
+        found == std::string::npos)
+      return;
     if (found == 0 && PlatformWordsIn(name) == 1) return;
     context.sink.Add(at, "platform-substring",
                      "platform " + Quoted(name) + " accepts " + Quoted(token) +
@@ -191,22 +195,23 @@ void CheckPlatformToken(const FeatureCheckContext& context,
     return;
   }
   const std::string_view alias = AliasOf(lowered);
-  context.sink.Add(at, "platform-unknown",
-                   "platform word " + Quoted(token) +
-                       " never matches: only \"all\", \"win\", \"mac\", "
-                       "\"web\", \"ios\" and \"linux\" can" +
-                       (alias.empty() ? DidYouMean(token, kPlatformWords)
-                                      : "; did you mean " + Quoted(alias) +
-                                            "?"));
+  context.sink.Add(
+      at, "platform-unknown",
+      "platform word " + Quoted(token) +
+          " never matches: only \"all\", \"win\", \"mac\", "
+          "\"web\", \"ios\" and \"linux\" can" +
+          (alias.empty() ? DidYouMean(token, kPlatformWords)
+                         : "; did you mean " + Quoted(alias) + "?"));
 }
 
 void CheckPlatform(const FeatureCheckContext& context,
                    const pugi::xml_node& element, const std::string& path) {
-  const pugi::xml_attribute platform = LastAttribute(element, words::kPlatformAttribute);
+  const pugi::xml_attribute platform =
+      LastAttribute(element, words::kPlatformAttribute);
   if (!platform) return;
   std::vector<std::string_view> tokens;
   qv::detail::SplitTokens(std::string_view(platform.value()),
-                         words::kPlatformListSeparators, tokens);
+                          words::kPlatformListSeparators, tokens);
   if (tokens.empty()) {
     context.sink.Add(context.document.Offset(platform), "platform-empty",
                      "platform=" + Quoted(platform.value()) +

@@ -20,8 +20,7 @@ struct FeatureCheckContext {
 };
 
 void CheckFeatureValues(const FeatureCheckContext& context,
-                        const pugi::xml_node& element,
-                        const std::string& path);
+                        const pugi::xml_node& element, const std::string& path);
 
 }  // namespace qvfm_tool::lint
 

@@ -12,17 +12,15 @@ void PrintFinding(std::ostream& out, const Finding& finding,
              std::to_string(finding.column);
   }
   out << style.Paint(where + ":", Tone::kEmphasis) << " "
-      << style.Paint("warning:", Tone::kWarning) << " " << EscapedText(finding.message)
-      << " [" << style.Paint(finding.rule, Tone::kWarning) << "]\n";
+      << style.Paint("warning:", Tone::kWarning) << " "
+      << EscapedText(finding.message) << " ["
+      << style.Paint(finding.rule, Tone::kWarning) << "]\n";
 }
 
 nlohmann::ordered_json FindingJson(const Finding& finding) {
-  return {{"file", finding.file},
-          {"line", finding.line},
-          {"column", finding.column},
-          {"severity", "warning"},
-          {"rule", finding.rule},
-          {"message", finding.message}};
+  return {{"file", finding.file},     {"line", finding.line},
+          {"column", finding.column}, {"severity", "warning"},
+          {"rule", finding.rule},     {"message", finding.message}};
 }
 
 }  // namespace qvfm_tool::lint

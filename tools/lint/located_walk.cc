@@ -27,7 +27,8 @@ IgnoredReason ReasonFor(std::string_view name) {
 }
 
 std::string NameOf(const pugi::xml_node& element) {
-  const pugi::xml_attribute name = LastAttribute(element, words::kNameAttribute);
+  const pugi::xml_attribute name =
+      LastAttribute(element, words::kNameAttribute);
   return name ? name.value() : "";
 }
 
@@ -44,8 +45,9 @@ class Walker {
         root = child;
       } else {
         visitor_.OnIgnored(child, document,
-                           name == words::kFeaturesElement ? IgnoredReason::kRepeatedList
-                                              : ReasonFor(name));
+                           name == words::kFeaturesElement
+                               ? IgnoredReason::kRepeatedList
+                               : ReasonFor(name));
       }
     }
     if (!root) {
@@ -85,7 +87,8 @@ class Walker {
         properties = child;
       } else if (childName == words::kFeaturesElement && !features) {
         features = child;
-      } else if (childName == words::kPropertiesElement || childName == words::kFeaturesElement) {
+      } else if (childName == words::kPropertiesElement ||
+                 childName == words::kFeaturesElement) {
         visitor_.OnIgnored(child, element, IgnoredReason::kRepeatedList);
       } else {
         visitor_.OnIgnored(child, element, ReasonFor(childName));
@@ -149,8 +152,8 @@ void LocatedDocument::Parse() {
   // end-of-line conversion in attribute values, comments and declarations
   // skipped.
   result_ = document_.load_buffer_inplace(
-      buffer_.data(), buffer_.size(),
-      pugi::parse_minimal | pugi::parse_escapes, pugi::encoding_utf8);
+      buffer_.data(), buffer_.size(), pugi::parse_minimal | pugi::parse_escapes,
+      pugi::encoding_utf8);
   tooDeep_ = FindTooDeepElement(document_, qv::kMaxDocumentDepth);
 }
 
@@ -177,7 +180,8 @@ bool LocatedDocument::TryRenameClosingTag() {
   std::vector<std::string> candidates;
   for (pugi::xml_node node = document_.last_child(); node;
        node = node.last_child()) {
-    if (node.type() == pugi::node_element) candidates.insert(candidates.begin(), node.name());
+    if (node.type() == pugi::node_element)
+      candidates.insert(candidates.begin(), node.name());
   }
   const std::string original = text_;
   const std::string written = text_.substr(tag + 2, close - tag - 2);
@@ -190,8 +194,9 @@ bool LocatedDocument::TryRenameClosingTag() {
       std::string message = "closing tag </";
       message.append(written).append("> closes <").append(name).append(">");
       repairs_.push_back({Original(tag), std::move(message)});
-      shifts_.push_back({tag + 2, static_cast<std::ptrdiff_t>(name.size()) -
-                                      static_cast<std::ptrdiff_t>(written.size())});
+      shifts_.push_back(
+          {tag + 2, static_cast<std::ptrdiff_t>(name.size()) -
+                        static_cast<std::ptrdiff_t>(written.size())});
       return true;
     }
   }
@@ -205,7 +210,8 @@ bool LocatedDocument::TryRenameClosingTag() {
 bool LocatedDocument::TrySeparateAttributes() {
   const auto at = static_cast<std::size_t>(result_.offset);
   if (at == 0 || at >= text_.size()) return false;
-  if ((text_[at - 1] != '"' && text_[at - 1] != '\'') || !IsNameStart(text_[at])) {
+  if ((text_[at - 1] != '"' && text_[at - 1] != '\'') ||
+      !IsNameStart(text_[at])) {
     return false;
   }
   repairs_.push_back({Original(at), "attributes need a space between them"});
@@ -237,9 +243,11 @@ std::size_t LocatedDocument::Offset(const pugi::xml_node& element) const {
   return Original(offset > 0 ? static_cast<std::size_t>(offset - 1) : 0);
 }
 
-std::size_t LocatedDocument::Offset(const pugi::xml_attribute& attribute) const {
+std::size_t LocatedDocument::Offset(
+    const pugi::xml_attribute& attribute) const {
   const char* name = attribute.name();
-  if (name < buffer_.data() || name >= buffer_.data() + buffer_.size()) return 0;
+  if (name < buffer_.data() || name >= buffer_.data() + buffer_.size())
+    return 0;
   return Original(static_cast<std::size_t>(name - buffer_.data()));
 }
 

@@ -52,8 +52,8 @@ class LocatedDocument {
 
  private:
   struct Shift {
-    std::size_t at;      // offset in the repaired text
-    std::ptrdiff_t by;   // bytes inserted there (negative: removed)
+    std::size_t at;     // offset in the repaired text
+    std::ptrdiff_t by;  // bytes inserted there (negative: removed)
   };
 
   void Parse();

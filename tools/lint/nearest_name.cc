@@ -52,7 +52,8 @@ std::string NearestName(std::string_view text,
 std::string DidYouMean(std::string_view text,
                        const std::vector<std::string_view>& candidates) {
   const std::string nearest = NearestName(text, candidates);
-  return nearest.empty() ? std::string() : "; did you mean \"" + nearest + "\"?";
+  return nearest.empty() ? std::string()
+                         : "; did you mean \"" + nearest + "\"?";
 }
 
 }  // namespace qvfm_tool::lint

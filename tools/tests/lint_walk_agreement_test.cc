@@ -144,7 +144,8 @@ SchemaVocabulary ReadSchema() {
         vocabulary.attributes[element.node().attribute("name").value()];
     const pugi::xml_node complexType =
         root.find_child_by_attribute("xs:complexType", "name", type.c_str());
-    for (const pugi::xml_node& attribute : complexType.children("xs:attribute")) {
+    for (const pugi::xml_node& attribute :
+         complexType.children("xs:attribute")) {
       names.insert(attribute.attribute("name").value());
     }
   }
@@ -183,10 +184,10 @@ TEST(SchemaAgreement, DeclaresExactlyTheNamesTheReaderKnows) {
 // The stage of feature "F" on `platform` for a one-feature document.
 std::optional<qv::QVFeatureEnableStage> StageOf(const std::string& attributes,
                                                 const std::string& platform) {
-  const auto manager = MakeManager(
-      DocumentInput{"schema", "<Features><Feature name=\"F\" " + attributes +
-                                  "/></Features>"},
-      platform);
+  const auto manager =
+      MakeManager(DocumentInput{"schema", "<Features><Feature name=\"F\" " +
+                                              attributes + "/></Features>"},
+                  platform);
   const auto found = manager->RuntimeFeatures().find("F");
   if (found == manager->RuntimeFeatures().end()) return std::nullopt;
   return found->second;

@@ -34,7 +34,8 @@ struct FeatureCollector : lint::WalkVisitor {
     features.push_back(
         {element, path,
          lint::LastAttribute(element, Name(words::kConfigAttribute).c_str()),
-         lint::LastAttribute(element, Name(words::kPlatformAttribute).c_str())});
+         lint::LastAttribute(element,
+                             Name(words::kPlatformAttribute).c_str())});
   }
 };
 

@@ -10,9 +10,9 @@ namespace qvfm_tool {
 namespace {
 
 // Visits every node depth-first with a number unique in the graph.
-void ForEachNode(const std::vector<TreeNode>& roots,
-                 const std::function<void(const TreeNode&, int self,
-                                          int parent)>& visit) {
+void ForEachNode(
+    const std::vector<TreeNode>& roots,
+    const std::function<void(const TreeNode&, int self, int parent)>& visit) {
   int next = 0;
   const std::function<void(const std::vector<TreeNode>&, int)> walk =
       [&](const std::vector<TreeNode>& nodes, int parent) {
@@ -75,13 +75,27 @@ std::string MermaidText(const std::string& text) {
   std::string escaped;
   for (const char c : text) {
     switch (c) {
-      case '"': escaped += "#quot;"; break;
-      case '<': escaped += "#lt;"; break;
-      case '>': escaped += "#gt;"; break;
-      case '#': escaped += "#35;"; break;
-      case '&': escaped += "#amp;"; break;
-      case '\n': case '\r': escaped += ' '; break;
-      default: escaped += c;
+      case '"':
+        escaped += "#quot;";
+        break;
+      case '<':
+        escaped += "#lt;";
+        break;
+      case '>':
+        escaped += "#gt;";
+        break;
+      case '#':
+        escaped += "#35;";
+        break;
+      case '&':
+        escaped += "#amp;";
+        break;
+      case '\n':
+      case '\r':
+        escaped += ' ';
+        break;
+      default:
+        escaped += c;
     }
   }
   return escaped;
