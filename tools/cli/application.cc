@@ -9,12 +9,21 @@ namespace qvfm_tool {
 
 namespace {
 
+#if QVFM_TOOL_PUGIXML
 constexpr const char* kExitCodesAndHelp =
     "Exit codes: 0 success (lint, refs: no findings); 1 findings (lint and\n"
     "refs warnings, check --quiet with a disabled name, diff with\n"
     "differences); 2 usage errors and unreadable or malformed documents.\n"
     "Run 'qvfm COMMAND --help' for the options of a command; docs/cli.md and\n"
     "docs/lint.md describe the output and the lint rules.";
+#else
+// Without lint and refs (a build without pugixml), no command has findings.
+constexpr const char* kExitCodesAndHelp =
+    "Exit codes: 0 success; 1 check --quiet with a disabled name, diff with\n"
+    "differences; 2 usage errors and unreadable or malformed documents.\n"
+    "Run 'qvfm COMMAND --help' for the options of a command; docs/cli.md\n"
+    "describes the output.";
+#endif
 
 // The footer of every --help: the default platform, the exit codes.
 std::string Footer() {
