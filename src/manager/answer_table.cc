@@ -89,6 +89,25 @@ std::vector<bool> DocumentAnswers(const FeatureStageMap& map) {
   return answers;
 }
 
+// The key of an element of a sorted set or map of paths.
+const std::string& KeyOf(const std::string& key) { return key; }
+
+template <class Value>
+const std::string& KeyOf(const std::pair<const std::string, Value>& item) {
+  return item.first;
+}
+
+// Advances `it` past the keys below `name` in a sorted set or map; whether
+// it then stands on `name`.
+template <class Iterator>
+bool SkipBelow(Iterator& it, Iterator end, std::string_view name) {
+  for (; it != end; ++it) {
+    const int order = std::string_view(KeyOf(*it)).compare(name);
+    if (order >= 0) return order == 0;
+  }
+  return false;
+}
+
 // The lookup of one document map for one name, as the queries run it.
 bool LookupAlone(const FeatureStageMap& map, std::string_view name,
                  bool& answer) {
@@ -189,25 +208,20 @@ std::unique_ptr<FeatureAnswerTable> FeatureAnswerTable::Build(
   std::size_t runtimeIndex = 0;
   std::size_t builtinIndex = 0;
   while (runtime != sources.runtime.end() || builtin != sources.builtin.end()) {
-    const bool takeRuntime =
-        builtin == sources.builtin.end() ||
-        (runtime != sources.runtime.end() && runtime->first <= builtin->first);
+    // One comparison of the two keys tells which maps hold the next name.
+    const int order = runtime == sources.runtime.end() ? 1
+                      : builtin == sources.builtin.end()
+                          ? -1
+                          : runtime->first.compare(builtin->first);
+    const bool inRuntime = order <= 0;
+    const bool inBuiltin = order >= 0;
     const std::string_view name =
-        takeRuntime ? std::string_view(runtime->first) : builtin->first;
-    const bool inRuntime =
-        runtime != sources.runtime.end() && runtime->first == name;
-    const bool inBuiltin =
-        builtin != sources.builtin.end() && builtin->first == name;
-    while (configurable != sources.configurable.end() && *configurable < name) {
-      ++configurable;
-    }
-    while (properties != sources.properties.end() && properties->first < name) {
-      ++properties;
-    }
+        inRuntime ? std::string_view(runtime->first) : builtin->first;
+    const bool configurableName =
+        SkipBelow(configurable, sources.configurable.end(), name);
+    const bool listed = SkipBelow(properties, sources.properties.end(), name);
     if (!name.empty()) {
       AnswerEntry& entry = table->Append(name, HashName(name));
-      const bool configurableName =
-          configurable != sources.configurable.end() && *configurable == name;
       if (inRuntime) {
         entry.runtimeStage =
             static_cast<std::int8_t>(runtime->second.getStage());
@@ -218,9 +232,7 @@ std::unique_ptr<FeatureAnswerTable> FeatureAnswerTable::Build(
       } else if (inBuiltin) {
         entry.documentAnswer = builtinAnswers[builtinIndex];
       }
-      if (properties != sources.properties.end() && properties->first == name) {
-        entry.properties = &properties->second;
-      }
+      if (listed) entry.properties = &properties->second;
     }
     if (inRuntime) {
       ++runtime;
