@@ -89,6 +89,25 @@ std::vector<bool> DocumentAnswers(const FeatureStageMap& map) {
   return answers;
 }
 
+// The key of an element of a sorted set or map of paths.
+const std::string& KeyOf(const std::string& key) { return key; }
+
+template <class Value>
+const std::string& KeyOf(const std::pair<const std::string, Value>& item) {
+  return item.first;
+}
+
+// Advances `it` past the keys below `name` in a sorted set or map; whether
+// it then stands on `name`.
+template <class Iterator>
+bool SkipBelow(Iterator& it, Iterator end, std::string_view name) {
+  for (; it != end; ++it) {
+    const int order = std::string_view(KeyOf(*it)).compare(name);
+    if (order >= 0) return order == 0;
+  }
+  return false;
+}
+
 // The lookup of one document map for one name, as the queries run it.
 bool LookupAlone(const FeatureStageMap& map, std::string_view name,
                  bool& answer) {
@@ -103,17 +122,6 @@ bool LookupAlone(const FeatureStageMap& map, std::string_view name,
     });
   }
   return true;
-}
-
-// Advances `it` over the elements of the sorted `container` whose key
-// (`key` of the element) comes before `name`; returns whether it then stands
-// at `name`.
-template <class Container, class KeyOf>
-bool AdvanceTo(const Container& container,
-               typename Container::const_iterator& it, std::string_view name,
-               KeyOf key) {
-  while (it != container.end() && key(*it) < name) ++it;
-  return it != container.end() && key(*it) == name;
 }
 
 // One name of the runtime or built-in map, with what the other sources hold
@@ -147,36 +155,35 @@ class DocumentNameWalk {
   // The next name; only while !Done().
   DocumentName Next() {
     DocumentName found;
-    found.name = NextKey();
-    if (runtime_ != sources_.runtime.end() && runtime_->first == found.name) {
+    // One comparison of the two keys tells which maps hold the next name.
+    const int order = NextKeyOrder();
+    found.name = order <= 0 ? std::string_view(runtime_->first)
+                            : std::string_view(builtin_->first);
+    if (order <= 0) {
       found.runtime = &runtime_->second;
       found.runtimeIndex = runtimeIndex_++;
       ++runtime_;
     }
-    if (builtin_ != sources_.builtin.end() && builtin_->first == found.name) {
+    if (order >= 0) {
       found.inBuiltin = true;
       found.builtinIndex = builtinIndex_++;
       ++builtin_;
     }
-    found.configurable = AdvanceTo(
-        sources_.configurable, configurable_, found.name,
-        [](const FeaturePath& path) -> const FeaturePath& { return path; });
-    if (AdvanceTo(sources_.properties, properties_, found.name,
-                  [](const auto& listed) -> const FeaturePath& {
-                    return listed.first;
-                  })) {
+    found.configurable =
+        SkipBelow(configurable_, sources_.configurable.end(), found.name);
+    if (SkipBelow(properties_, sources_.properties.end(), found.name)) {
       found.properties = &properties_->second;
     }
     return found;
   }
 
  private:
-  // The smaller of the two maps' next keys.
-  std::string_view NextKey() const {
-    const bool takeRuntime = builtin_ == sources_.builtin.end() ||
-                             (runtime_ != sources_.runtime.end() &&
-                              runtime_->first <= builtin_->first);
-    return takeRuntime ? std::string_view(runtime_->first) : builtin_->first;
+  // Below zero when the next name is the runtime map's alone, above zero
+  // when it is the built-in map's alone, zero when both hold it.
+  int NextKeyOrder() const {
+    if (runtime_ == sources_.runtime.end()) return 1;
+    if (builtin_ == sources_.builtin.end()) return -1;
+    return runtime_->first.compare(builtin_->first);
   }
 
   const AnswerSources& sources_;

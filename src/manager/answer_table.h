@@ -24,6 +24,7 @@
 
 #include "manager/feature_answer.h"
 #include "manager/feature_maps.h"
+#include "manager/name_hash.h"
 
 namespace qv::detail {
 
@@ -113,7 +114,7 @@ class FeatureAnswerTable {
       if (probe.hash == 0) return nullptr;
       if (probe.hash == hash) {
         AnswerEntry& entry = entries_[probe.index];
-        if (entry.name == name) return &entry;
+        if (SameName(entry.name, name)) return &entry;
       }
       slot = (slot + 1) & mask_;
     }

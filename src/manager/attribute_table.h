@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "manager/feature_maps.h"
+#include "manager/name_hash.h"
 
 namespace qv::detail {
 
@@ -57,7 +58,7 @@ class AttributeTable {
       if (probe.hash == 0) return nullptr;
       if (probe.hash == hash) {
         const AttributeEntry& entry = entries_[probe.index];
-        if (entry.name == name) return &entry;
+        if (SameName(entry.name, name)) return &entry;
       }
       slot = (slot + 1) & mask_;
     }

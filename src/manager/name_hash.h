@@ -43,6 +43,34 @@ inline std::uint32_t LoadNameHalf(const char* at) {
   return half;
 }
 
+// Whether `a` and `b` are the same name, compared as HashName() reads them:
+// in words of fixed size, the last one overlapping those before it. The
+// tables compare a name with every candidate entry; inline, this keeps the
+// probe free of a call to memcmp.
+inline bool SameName(std::string_view a, std::string_view b) {
+  const std::size_t size = a.size();
+  if (size != b.size()) return false;
+  const char* left = a.data();
+  const char* right = b.data();
+  if (size >= 8) {
+    std::uint64_t differ = 0;
+    for (std::size_t at = 0; at + 8 < size; at += 8) {
+      differ |= LoadNameWord(left + at) ^ LoadNameWord(right + at);
+    }
+    differ |= LoadNameWord(left + size - 8) ^ LoadNameWord(right + size - 8);
+    return differ == 0;
+  }
+  if (size >= 4) {
+    return ((LoadNameHalf(left) ^ LoadNameHalf(right)) |
+            (LoadNameHalf(left + size - 4) ^ LoadNameHalf(right + size - 4))) ==
+           0;
+  }
+  for (std::size_t at = 0; at < size; ++at) {
+    if (left[at] != right[at]) return false;
+  }
+  return true;
+}
+
 // A 32-bit hash of `name`; never 0, so that 0 can mark an empty slot. It
 // takes 16 bytes per multiplication, and every load has a fixed size, so
 // that no call to memcpy and no store-forwarding stall comes with the tail:

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "manager/feature_answer.h"
+#include "manager/name_hash.h"
 
 namespace qv::detail {
 
@@ -46,7 +47,7 @@ class RecordedAnswers {
       const RecordedName* entry =
           slots->slots[slot].load(std::memory_order_acquire);
       if (entry == nullptr) return nullptr;
-      if (entry->hash == hash && entry->name == name) return entry;
+      if (entry->hash == hash && SameName(entry->name, name)) return entry;
       slot = (slot + 1) & slots->mask;
     }
   }
