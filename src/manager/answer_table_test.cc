@@ -152,6 +152,8 @@ void ChangeFeatures(FeatureManagerImpl& manager) {
   manager.SetFeatureEnabled("Group", false);         // blocks Group/...
   manager.SetFeatureEnabled("New/Path/Leaf", true);  // three new names
   manager.SetFeatureEnabled("//Odd//Name/", true);
+  manager.SetFeatureEnabled("/Fresh//Odd", true);  // a new odd name, then
+  manager.SetFeatureEnabled("Fresh", false);       // its joined ancestor
   manager.SetFeatureEnabled("Unmarked", false);
   manager.SetFeatureEnabled("", true);
   manager.SetFeatureEnabled("Pushed", false);  // an override name

@@ -430,14 +430,15 @@ INSTANTIATE_TEST_SUITE_P(
 const std::string kLongAttributeValue(64, 'm');
 
 // Runs `query` on a fresh manager with allocation n failing; `check` sees
-// the manager afterwards when the query returned.
+// the manager afterwards when the query returned. The attributes come in a
+// push of `attributeState` (Synced: the lookups read the frozen table).
 template <class Query, class Check>
-bool QueryAttempt(std::size_t n, bool endTracking, Query&& query,
-                  Check&& check) {
+bool QueryAttempt(std::size_t n, bool endTracking, Query&& query, Check&& check,
+                  QVFMZephraSyncState attributeState = LocalRead) {
   EXPECT_EQ(InitFromText(kRuntimeDocument), kStatusSuccess);
   SetOverrideAttributes(
       {{"Limit", "7"}, {"Ratio", "2.5"}, {"Motto", kLongAttributeValue}},
-      LocalRead);
+      attributeState);
   if (endTracking) SetOverrideFeatures({{"Pushed", true}}, Synced);
   IFeatureManager& manager = *GetFeatureManager();
   const Attempt attempt = RunFailingAt(n, [&] { query(manager); });
@@ -603,24 +604,32 @@ TEST_F(OomSweep, AttributeLookups) {
   });
   // The copy of a long value is what fails; the default is answered then.
   // Only what the answer was is kept, so no block outlives an attempt.
-  bool answeredValue = false;
-  bool answeredDefault = false;
-  bool everAnsweredDefault = false;
-  Sweep("GetFeatureAttribute, long value", [&](std::size_t n) {
-    answeredValue = answeredDefault = false;
-    return QueryAttempt(
-        n, false,
-        [&](IFeatureManager& m) {
-          const std::string answer = m.GetFeatureAttribute("Motto", "d");
-          answeredValue = answer == kLongAttributeValue;
-          answeredDefault = answer == "d";
-        },
-        [&](IFeatureManager&) {
-          EXPECT_TRUE(answeredValue || answeredDefault);
-          everAnsweredDefault = everAnsweredDefault || answeredDefault;
-        });
-  });
-  EXPECT_TRUE(everAnsweredDefault);
+  // While attribute tracking is on (the locked map path) and after it ended
+  // (the frozen table).
+  for (const QVFMZephraSyncState state : {LocalRead, Synced}) {
+    bool answeredValue = false;
+    bool answeredDefault = false;
+    bool everAnsweredDefault = false;
+    Sweep(std::string("GetFeatureAttribute, long value, ") +
+              (state == Synced ? "tracking ended" : "tracking"),
+          [&](std::size_t n) {
+            answeredValue = answeredDefault = false;
+            return QueryAttempt(
+                n, false,
+                [&](IFeatureManager& m) {
+                  const std::string answer =
+                      m.GetFeatureAttribute("Motto", "d");
+                  answeredValue = answer == kLongAttributeValue;
+                  answeredDefault = answer == "d";
+                },
+                [&](IFeatureManager&) {
+                  EXPECT_TRUE(answeredValue || answeredDefault);
+                  everAnsweredDefault = everAnsweredDefault || answeredDefault;
+                },
+                state);
+          });
+    EXPECT_TRUE(everAnsweredDefault) << state;
+  }
   int number = 0;
   Sweep("GetFeatureAttributeInt", [&](std::size_t n) {
     return QueryAttempt(
