@@ -27,5 +27,7 @@ if(NOT TARGET qvfm_fuzz_harnesses)
     ${CMAKE_CURRENT_LIST_DIR}/operations_harness.cc
     ${CMAKE_CURRENT_LIST_DIR}/stability_model.cc)
   target_include_directories(qvfm_fuzz_harnesses PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+  # The test support's reference of the reader's nesting (reader_depth.h).
+  target_include_directories(qvfm_fuzz_harnesses PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(qvfm_fuzz_harnesses PUBLIC qvfm_internal ZLIB::ZLIB)
 endif()

@@ -15,13 +15,7 @@
 namespace qv {
 namespace {
 
-// Allocations made by `fn` on this thread.
-template <class Fn>
-long AllocationsOf(Fn&& fn) {
-  const std::uint64_t before = testing::ThreadAllocations();
-  fn();
-  return static_cast<long>(testing::ThreadAllocations() - before);
-}
+using testing::AllocationsOf;
 
 const std::vector<std::string>& Names() {
   static const std::vector<std::string> names = {

@@ -1,47 +1,17 @@
 #include "documents/document_depth.h"
 
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
-#include <boost/property_tree/ptree.hpp>
-#include <boost/property_tree/xml_parser.hpp>
+
+#include "support/reader_depth.h"
 
 namespace qv::detail {
 namespace {
 
-namespace xml = boost::property_tree::xml_parser;
-
-// The element depth of a tree the reader built: attributes, text and
-// comments are children of their element but no elements.
-int ElementDepth(const boost::property_tree::ptree& tree) {
-  int deepest = 0;
-  for (const auto& child : tree) {
-    if (child.first == "<xmlattr>" || child.first == "<xmltext>" ||
-        child.first == "<xmlcomment>") {
-      continue;
-    }
-    deepest = std::max(deepest, 1 + ElementDepth(child.second));
-  }
-  return deepest;
-}
-
-// What the reader, with the library's flags, makes of `text`: the element
-// depth of its tree, or nothing when it refuses the text.
-std::optional<int> ReaderDepth(const std::string& text) {
-  std::istringstream stream(text);
-  boost::property_tree::ptree tree;
-  try {
-    xml::read_xml(
-        stream, tree,
-        xml::no_concat_text | xml::no_comments | xml::trim_whitespace);
-  } catch (const xml::xml_parser_error&) {
-    return std::nullopt;
-  }
-  return ElementDepth(tree);
-}
+using qv::testing::ReaderDepth;
 
 // Texts where a scan that does not follow the reader's rules miscounts: each
 // is measured by the scan and parsed by the reader, and the two must agree.

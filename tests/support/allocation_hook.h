@@ -35,6 +35,14 @@ void CountLiveAllocations();
 // since CountLiveAllocations().
 long LiveAllocations();
 
+// Allocations made by `fn` on this thread.
+template <class Fn>
+long AllocationsOf(Fn&& fn) {
+  const std::uint64_t before = ThreadAllocations();
+  fn();
+  return static_cast<long>(ThreadAllocations() - before);
+}
+
 }  // namespace qv::testing
 
 #endif  // QVFM_TESTS_SUPPORT_ALLOCATION_HOOK_H_
