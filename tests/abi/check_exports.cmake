@@ -45,7 +45,10 @@ foreach(required "qv::InitFeatureManager" "qv::IFeatureManager::~IFeatureManager
                  "qv::IsFeatureEnabled(std::basic_string_view<char"
                  "qv::Feature::Feature(std::basic_string_view<char"
                  "qv::Feature::IsEnabled() const"
-                 "qv::Feature::GetStage() const")
+                 "qv::Feature::GetStage() const"
+                 # The test kit's entry points (src/api/testing_hooks.h).
+                 "qv::testing_internal::MakeScopeManager("
+                 "qv::testing_internal::ExchangeGlobalManager(")
   string(FIND "${symbols}" "${required}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "public symbol missing: ${required}")

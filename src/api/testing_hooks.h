@@ -1,0 +1,51 @@
+// Entry points of libqvfm for the qvfm::testing kit only (qv/testing.h).
+// They are exported because the kit is a library of its own, but they are no
+// part of the host API: hosts use qv::testing::ScopedFeatures, never these.
+// The header is not installed; the kit is built with the library, so the two
+// always come from the same version.
+//
+// Thread-safety: as InitFeatureManager() and DeinitFeatureManager(): no
+// other call into the library may run while any of these runs.
+#ifndef QVFM_API_TESTING_HOOKS_H_
+#define QVFM_API_TESTING_HOOKS_H_
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "manager/scope_pins.h"
+#include "qv/feature_manager.h"
+
+namespace qv::testing_internal {
+
+// Watches the queries of a scope's manager (manager/scope_pins.h says when
+// it is told and on which thread).
+using FirstQueryHook = detail::FirstQueryHook;
+// Told when the manager is destroyed (by the kit, or by a
+// DeinitFeatureManager() while it is the global manager).
+using DestroyedHook = detail::DestroyedHook;
+
+// Builds a manager that is not published: the runtime documents read as one
+// (a definition in a later document decides over one in an earlier; the
+// properties of the later documents come first), the built-in document, the
+// platform, and `features` and `attributes` as overrides that no push
+// changes. `hook` (may be null) watches the queries, `destroyed` (may be null)
+// the manager's end; both get `context`. On success sets
+// `manager`, owned by the caller (delete it, or publish it with
+// ExchangeGlobalManager()), and returns kStatusSuccess; a document that
+// cannot be parsed gives kStatusDocumentError, any other failure
+// kStatusFailure, and `manager` is left alone. Never throws.
+QVFM_EXPORT int MakeScopeManager(
+    const std::vector<std::string>& runtimeDocuments,
+    const std::string& platform, const std::map<std::string, bool>& features,
+    const std::map<std::string, std::string>& attributes, FirstQueryHook hook,
+    DestroyedHook destroyed, void* context, IFeatureManager*& manager);
+
+// Makes `manager` (one MakeScopeManager() built or one this returned; null:
+// none) the global manager without destroying the one before, which it
+// returns. Every qv::Feature handle forgets its answer. Never throws.
+QVFM_EXPORT IFeatureManager* ExchangeGlobalManager(IFeatureManager* manager);
+
+}  // namespace qv::testing_internal
+
+#endif  // QVFM_API_TESTING_HOOKS_H_
