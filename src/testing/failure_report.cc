@@ -17,12 +17,12 @@ using Handler = std::function<void(std::string_view message)>;
 // Guards the handler; a report copies it and calls the copy unlocked, so a
 // handler may install another one or query the library.
 std::mutex& HandlerLock() {
-  static std::mutex* const lock = new std::mutex();  // never destroyed
+  static auto* const lock = new std::mutex();  // never destroyed
   return *lock;
 }
 
-Handler& CurrentHandler() {                       // guarded by HandlerLock()
-  static Handler* const handler = new Handler();  // never destroyed
+Handler& CurrentHandler() {                    // guarded by HandlerLock()
+  static auto* const handler = new Handler();  // never destroyed
   return *handler;
 }
 
