@@ -75,7 +75,9 @@ std::function<void(std::string_view message)> SetFailureHandler(
 //
 // Pins are overrides that nothing changes: a feature push or attribute push
 // leaves them alone (the pinned names count as already asked for, so the
-// push rules for such names apply) and no push fails because of them.
+// push rules for such names apply: with an attribute pinned, for example,
+// a LocalRead attribute push applies nothing, as after any attribute query)
+// and no push fails because of them.
 // SetFeatureEnabled() cannot change a pinned answer either.
 //
 // Scopes nest: an inner scope starts from the outer scope's documents,
