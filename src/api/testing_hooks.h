@@ -15,6 +15,7 @@
 
 #include "manager/scope_pins.h"
 #include "qv/feature_manager.h"
+#include "qv/feature_manager_c.h"
 
 namespace qv::testing_internal {
 
@@ -47,5 +48,29 @@ QVFM_EXPORT int MakeScopeManager(
 QVFM_EXPORT IFeatureManager* ExchangeGlobalManager(IFeatureManager* manager);
 
 }  // namespace qv::testing_internal
+
+// The same for bindings that reach the library through C calls (the Python
+// kit, bindings/python/qvfm_testing.py): names, values and documents with
+// explicit lengths, the manager as an opaque pointer.
+extern "C" {
+
+// MakeScopeManager() over `document_count` documents (`documents[i]` of
+// `lengths[i]` bytes), the NUL-terminated `platform` and the pins.
+QVFM_EXPORT int qvfm_testing_internal_make_manager(
+    const char* const* documents, const size_t* lengths, size_t document_count,
+    const char* platform, const qvfm_feature_override* features,
+    size_t feature_count, const qvfm_attribute_override* attributes,
+    size_t attribute_count, qv::testing_internal::FirstQueryHook hook,
+    qv::testing_internal::DestroyedHook destroyed, void* context,
+    void** manager);
+
+// ExchangeGlobalManager().
+QVFM_EXPORT void* qvfm_testing_internal_exchange(void* manager);
+
+// Destroys a manager qvfm_testing_internal_make_manager() built (null:
+// nothing), which must not be the global one.
+QVFM_EXPORT void qvfm_testing_internal_destroy(void* manager);
+
+}  // extern "C"
 
 #endif  // QVFM_API_TESTING_HOOKS_H_

@@ -55,8 +55,11 @@ foreach(required "qv::InitFeatureManager" "qv::IFeatureManager::~IFeatureManager
   endif()
 endforeach()
 
-# The C interface: exactly the functions its header declares.
+# The C interface: exactly the functions its header declares, and the test
+# kit's C entry points, which the kit's own header declares.
 file(READ ${C_HEADER} header)
+file(READ ${CMAKE_CURRENT_LIST_DIR}/../../src/api/testing_hooks.h kit_header)
+string(APPEND header "${kit_header}")
 string(REGEX MATCHALL "QVFM_EXPORT[^;(]*[ *]qvfm_[a-z_]+\\(" declarations "${header}")
 set(declared_c "")
 foreach(declaration IN LISTS declarations)
