@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "api/testing_hooks.h"
+#include "documents/vocabulary.h"
 #include "qv/feature_manager.h"
 #include "qv/testing.h"
 #include "testing/failure_report.h"
@@ -46,16 +47,6 @@ namespace {
 // The innermost live scope. Written only while a scope is made or destroyed,
 // which the thread rule keeps apart from every other call.
 ScopedFeatures::State* g_innermost = nullptr;
-
-const char* HostPlatform() {
-#if defined(_WIN32)
-  return "win";
-#elif defined(__APPLE__)
-  return "mac";
-#else
-  return "linux";
-#endif
-}
 
 // The library's watch of the scope's manager: every scope out to the
 // outermost sees the query; the innermost judges the name.
@@ -126,7 +117,7 @@ ScopedFeatures::ScopedFeatures(std::map<std::string, bool> features,
   }
   state.platform = !options.platform.empty() ? std::move(options.platform)
                    : outer != nullptr        ? outer->platform
-                                             : HostPlatform();
+                                             : vocabulary::kHostPlatform;
   state.features = outer != nullptr
                        ? Joined(std::move(features), outer->features)
                        : std::move(features);
