@@ -48,13 +48,12 @@ int MakeScopeManager(const std::vector<std::string>& runtimeDocuments,
                      const std::string& platform,
                      const std::map<std::string, bool>& features,
                      const std::map<std::string, std::string>& attributes,
-                     FirstQueryHook hook, DestroyedHook destroyed,
-                     void* context, IFeatureManager*& manager) {
+                     const QueryWatch& watch, IFeatureManager*& manager) {
   try {
     auto made = std::make_unique<FeatureManagerImpl>(
         ReadRuntimeDocuments(runtimeDocuments, platform),
         detail::LoadCompileTimeFeatureFlags(platform), platform);
-    made->PinForScope(features, attributes, {hook, context, destroyed});
+    made->PinForScope(features, attributes, watch);
     manager = made.release();
     return kStatusSuccess;
   } catch (const boost::property_tree::xml_parser_error&) {
@@ -113,7 +112,7 @@ int qvfm_testing_internal_make_manager(
     qv::IFeatureManager* made = nullptr;
     const int status = qv::testing_internal::MakeScopeManager(
         texts, std::string(qv::detail::CText(platform)), pinned,
-        pinnedAttributes, hook, destroyed, context, made);
+        pinnedAttributes, {hook, context, destroyed}, made);
     if (status == qv::kStatusSuccess) *manager = made;
     return status;
   } catch (...) {  // copying the arguments ran out of memory

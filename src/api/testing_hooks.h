@@ -19,19 +19,19 @@
 
 namespace qv::testing_internal {
 
-// Watches the queries of a scope's manager (manager/scope_pins.h says when
-// it is told and on which thread).
-using FirstQueryHook = detail::FirstQueryHook;
-// Told when the manager is destroyed (by the kit, or by a
-// DeinitFeatureManager() while it is the global manager).
-using DestroyedHook = detail::DestroyedHook;
+// FirstQueryHook, DestroyedHook and QueryWatch, the watch of a scope's
+// manager, are in manager/scope_pins.h, which says when each hook is told
+// and on which thread. The hooks are passed as one struct so that the
+// exported name is the same on every platform (a size_t in the hook's
+// parameters mangles differently on Windows).
 
 // Builds a manager that is not published: the runtime documents read as one
 // (a definition in a later document decides over one in an earlier; the
 // properties of the later documents come first), the built-in document, the
 // platform, and `features` and `attributes` as overrides that no push
-// changes. `hook` (may be null) watches the queries, `destroyed` (may be null)
-// the manager's end; both get `context`. On success sets
+// changes. `watch.hook` (may be null) watches the queries,
+// `watch.destroyed` (may be null) the manager's end; both get
+// `watch.context`. On success sets
 // `manager`, owned by the caller (delete it, or publish it with
 // ExchangeGlobalManager()), and returns kStatusSuccess; a document that
 // cannot be parsed gives kStatusDocumentError, any other failure
@@ -39,8 +39,8 @@ using DestroyedHook = detail::DestroyedHook;
 QVFM_EXPORT int MakeScopeManager(
     const std::vector<std::string>& runtimeDocuments,
     const std::string& platform, const std::map<std::string, bool>& features,
-    const std::map<std::string, std::string>& attributes, FirstQueryHook hook,
-    DestroyedHook destroyed, void* context, IFeatureManager*& manager);
+    const std::map<std::string, std::string>& attributes,
+    const QueryWatch& watch, IFeatureManager*& manager);
 
 // Makes `manager` (one MakeScopeManager() built or one this returned; null:
 // none) the global manager without destroying the one before, which it

@@ -92,7 +92,7 @@ class FeatureManagerImpl final : public IFeatureManager {
   // pinned overrides, whose names count as asked for from the start, and the
   // watch of first queries (scope_pins.h). Not for any other manager.
   void PinForScope(FeatureOverrideMap features, AttributeOverrideMap attributes,
-                   detail::FirstQueryWatch watch);
+                   testing_internal::QueryWatch watch);
   bool HasAttributeTable() const {
     return m_attributeTable.load(std::memory_order_acquire) != nullptr;
   }
@@ -234,7 +234,7 @@ class FeatureManagerImpl final : public IFeatureManager {
   std::atomic<const detail::AttributeTable*> m_attributeTable{nullptr};
   std::unique_ptr<detail::AttributeTable> m_attributeTableStorage;
   // Set only in a manager built for a test scope, before it is published.
-  detail::FirstQueryWatch m_firstQueryWatch;
+  testing_internal::QueryWatch m_firstQueryWatch;
 };
 
 // ---------------------------------------------------------------------------

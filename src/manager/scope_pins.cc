@@ -10,7 +10,7 @@ namespace qv {
 // late-override report, so that a LocalRead push does not fail for them.
 void FeatureManagerImpl::PinForScope(FeatureOverrideMap features,
                                      AttributeOverrideMap attributes,
-                                     detail::FirstQueryWatch watch) {
+                                     testing_internal::QueryWatch watch) {
   for (const auto& entry : features) {
     m_queriedFeatures.insert(entry.first);
     m_overrideExceptions.insert(entry.first);

@@ -4,14 +4,16 @@
 //
 // An ordinary manager has no watch, and the query paths look at it only
 // where a name's first query already takes the locked path, so hosts that
-// do not use the kit pay nothing on the lock-free paths.
+// do not use the kit pay nothing on the lock-free paths. The types are in
+// the kit's namespace because its exported entry points take them
+// (api/testing_hooks.h).
 #ifndef QVFM_MANAGER_SCOPE_PINS_H_
 #define QVFM_MANAGER_SCOPE_PINS_H_
 
 #include <cstddef>
 #include <string_view>
 
-namespace qv::detail {
+namespace qv::testing_internal {
 
 // Told of a query whose answer the locked path decided: the name's first
 // query while feature tracking is on, every query of a name without a
@@ -24,7 +26,7 @@ using FirstQueryHook = void (*)(void* context, const char* name,
 // Told when the manager is destroyed, by whoever destroys it.
 using DestroyedHook = void (*)(void* context);
 
-struct FirstQueryWatch {
+struct QueryWatch {
   FirstQueryHook hook = nullptr;
   void* context = nullptr;
   DestroyedHook destroyed = nullptr;
@@ -35,6 +37,6 @@ struct FirstQueryWatch {
   }
 };
 
-}  // namespace qv::detail
+}  // namespace qv::testing_internal
 
 #endif  // QVFM_MANAGER_SCOPE_PINS_H_

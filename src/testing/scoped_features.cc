@@ -127,7 +127,7 @@ ScopedFeatures::ScopedFeatures(std::map<std::string, bool> features,
   state.strict = options.strict || (outer != nullptr && outer->strict);
   const int status = testing_internal::MakeScopeManager(
       state.documents, state.platform, state.features, state.attributes,
-      &OnFirstQuery, &OnDestroyed, &state, state.manager);
+      {&OnFirstQuery, &state, &OnDestroyed}, state.manager);
   if (status == kStatusDocumentError) {
     throw std::invalid_argument(
         "QVFM: ScopedFeatures: the runtime document cannot be parsed");
