@@ -35,8 +35,8 @@ struct ScopedFeatures::State {
   // A failure went to the default handler: abort when the scope ends.
   bool abortAtEnd = false;
 
-  // Records the first query of `name`; returns false if seen before.
-  bool Record(std::string_view name, bool enabled);
+  // Records the first query of `name`; later ones change nothing.
+  void Record(std::string_view name, bool enabled);
   // Reports `name` unless reported before in this scope.
   void ReportUnknown(std::string_view name);
   void Fail(std::string_view message);
@@ -75,15 +75,15 @@ Map Joined(Map inner, const Map& outer) {
 
 }  // namespace
 
-bool ScopedFeatures::State::Record(std::string_view name, bool enabled) {
+void ScopedFeatures::State::Record(std::string_view name, bool enabled) {
   try {
     const std::lock_guard<std::mutex> guard(lock);
-    if (!queriedNames.emplace(name).second) return false;
-    queried.emplace_back(std::string(name), enabled);
+    if (queriedNames.emplace(name).second) {
+      queried.emplace_back(std::string(name), enabled);
+    }
   } catch (...) {
-    return false;  // out of memory: the spy misses this query
+    // Out of memory: the spy misses this query; the query answers.
   }
-  return true;
 }
 
 void ScopedFeatures::State::ReportUnknown(std::string_view name) {
