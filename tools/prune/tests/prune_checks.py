@@ -3,10 +3,11 @@
 
 For each answer (on, off): the dry run's diff and notes against the golden
 files, then --apply, a rebuild of the pruned sample and its own test with
-that answer. Then the errors: no compile database, a file that does not
+that answer. Then examples/host pruned, compiled and run. Then the errors: no compile database, a file that does not
 parse, bad options. Write the golden files anew with --update.
 """
 import argparse
+import json
 import os
 import shutil
 import subprocess
@@ -27,7 +28,7 @@ def run(command, cwd, check=True):
 def build(sample, args):
     run(["cmake", "-S", ".", "-B", "build", "-G", "Ninja",
          f"-DCMAKE_CXX_COMPILER={args.compiler}",
-         f"-DQVFM_INCLUDE_DIRS={args.include}",
+         "-DQVFM_INCLUDE_DIRS=" + ";".join(args.include),
          f"-DQVFM_LIBRARY={args.library}"], sample)
     run(["cmake", "--build", "build"], sample)
 
@@ -90,6 +91,34 @@ def prune(value, args, failures):
         sample_test(sample, value, args)
 
 
+def host(args, failures):
+    """examples/host: a real host, pruned and compiled and run."""
+    with tempfile.TemporaryDirectory() as work:
+        shutil.copy(os.path.join(args.host, "main.cc"), work)
+        includes = ["-I" + folder for folder in args.include]
+        arguments = ["c++", "-std=c++17"] + includes + ["-c", "main.cc"]
+        with open(os.path.join(work, "compile_commands.json"), "w") as out:
+            json.dump([{"directory": work, "file": "main.cc",
+                        "arguments": arguments}], out)
+        result = run([args.prune, "NewRulerOverlay", "--value", "on",
+                      "-p", work, work, "--apply"], work, check=False)
+        if result.returncode not in (0, 1):
+            failures.append(f"examples/host: exit {result.returncode}\n"
+                            f"{result.stderr}")
+            return
+        with open(os.path.join(work, "main.cc")) as pruned:
+            text = pruned.read()
+        if 'IsFeatureEnabled("NewRulerOverlay")' in text:
+            failures.append("examples/host: the check is still there")
+        run([args.compiler, "-std=c++17", "-Wall", "-Wextra", "-Werror"] +
+            includes + ["main.cc", args.library, "-o", "host"], work)
+        env = dict(os.environ, LD_LIBRARY_PATH=os.path.dirname(args.library))
+        ran = subprocess.run([os.path.join(work, "host")], capture_output=True,
+                             text=True, env=env)
+        if ran.returncode != 0:
+            failures.append(f"the pruned examples/host fails:\n{ran.stderr}")
+
+
 def errors(args, failures):
     with tempfile.TemporaryDirectory() as work:
         empty = os.path.join(work, "empty")
@@ -121,16 +150,18 @@ def errors(args, failures):
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("prune", "qvfm", "sample", "expected", "include",
-                   "library", "compiler"):
+    for option in ("prune", "qvfm", "sample", "host", "expected", "library",
+                   "compiler"):
         parser.add_argument("--" + option, required=True)
+    parser.add_argument("--include", action="append", required=True)
     parser.add_argument("--update", action="store_true")
     args = parser.parse_args()
-    for option in ("prune", "qvfm", "sample", "expected", "library"):
+    for option in ("prune", "qvfm", "sample", "host", "expected", "library"):
         setattr(args, option, os.path.abspath(getattr(args, option)))
     failures = []
     for value in ("on", "off"):
         prune(value, args, failures)
+    host(args, failures)
     errors(args, failures)
     for failure in failures:
         print(failure)
