@@ -1,7 +1,9 @@
 #include "cli/external_command.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -23,10 +25,9 @@ constexpr std::string_view kExternalCommands[] = {"prune"};
 
 bool IsExternalCommand(int argc, char** argv) {
   if (argc < 2) return false;
-  for (std::string_view command : kExternalCommands) {
-    if (argv[1] == command) return true;
-  }
-  return false;
+  const std::string_view name = argv[1];
+  return std::any_of(std::begin(kExternalCommands), std::end(kExternalCommands),
+                     [&](std::string_view command) { return command == name; });
 }
 
 int RunExternalCommand(int argc, char** argv) {

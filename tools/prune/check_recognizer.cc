@@ -206,9 +206,9 @@ Recognition CheckRecognizer::Recognize(
     const bool isManager =
         ownerName == "qv::IFeatureManager" ||
         (owner->hasDefinition() &&
-         owner->forallBases([](const clang::CXXRecordDecl* base) {
+         !owner->forallBases([](const clang::CXXRecordDecl* base) {
            return base->getQualifiedNameAsString() != "qv::IFeatureManager";
-         }) == false);
+         }));
     if (!isManager) return {};
     Recognition result = ByName(call, 0, context);
     const clang::Expr* object =

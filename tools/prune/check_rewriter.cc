@@ -1,5 +1,7 @@
 #include "prune/check_rewriter.h"
 
+#include <algorithm>
+
 #include <clang/AST/Expr.h>
 #include <clang/AST/ExprCXX.h>
 #include <clang/AST/ParentMapContext.h>
@@ -50,10 +52,10 @@ bool IsLogical(const clang::Stmt* node) {
 }
 
 bool DeclaresNames(const clang::CompoundStmt& block) {
-  for (const clang::Stmt* child : block.body()) {
-    if (llvm::isa<clang::DeclStmt>(child)) return true;
-  }
-  return false;
+  return std::any_of(block.body_begin(), block.body_end(),
+                     [](const clang::Stmt* child) {
+                       return llvm::isa<clang::DeclStmt>(child);
+                     });
 }
 
 // `text` with up to `shift` blanks cut from the start of each line after
@@ -237,8 +239,10 @@ CheckRewriter::Folded CheckRewriter::Fold(const clang::Expr* expression) const {
   return result;
 }
 
-bool CheckRewriter::Replace(const Span& span, std::string text) {
-  return text_.Edits(span.file).Replace(span.begin, span.end, std::move(text));
+std::string CheckRewriter::Edit(const Span& span, std::string text) {
+  return text_.Edits(span.file).Replace(span.begin, span.end, std::move(text))
+             ? ""
+             : "conflicting edits";
 }
 
 std::string CheckRewriter::Carry(const Plan& plan) {
@@ -252,27 +256,32 @@ std::string CheckRewriter::Carry(const Plan& plan) {
   }
   if (const auto* choice =
           llvm::dyn_cast<clang::ConditionalOperator>(plan.consumer)) {
-    if (!condition.constant) {
-      std::optional<Span> span = text_.SpanOf(plan.condition->getSourceRange());
-      return span && Replace(*span, condition.text) ? "" : "conflicting edits";
-    }
-    const clang::Expr* chosen =
-        condition.value ? choice->getTrueExpr() : choice->getFalseExpr();
-    std::optional<Span> chosenSpan = text_.SpanOf(chosen->getSourceRange());
-    if (!chosenSpan) return "the chosen operand is inside a macro expansion";
-    std::string text = text_.Render(*chosenSpan);
-    const auto* binary =
-        llvm::dyn_cast<clang::BinaryOperator>(chosen->IgnoreImplicit());
-    if (binary != nullptr &&
-        (binary->isAssignmentOp() || binary->isCommaOp())) {
-      text = "(" + text + ")";
-    }
-    return Replace(plan.span, text) ? "" : "conflicting edits";
+    return CarryChoice(plan, *choice, condition);
   }
   // A return: the condition is the returned value.
-  return Replace(plan.span, condition.constant ? constant : condition.text)
-             ? ""
-             : "conflicting edits";
+  return Edit(plan.span, condition.constant ? constant : condition.text);
+}
+
+std::string CheckRewriter::CarryChoice(const Plan& plan,
+                                       const clang::ConditionalOperator& choice,
+                                       const Folded& condition) {
+  if (!condition.constant) {
+    std::optional<Span> span = text_.SpanOf(plan.condition->getSourceRange());
+    return span ? Edit(*span, condition.text)
+                : "the condition is inside a macro expansion";
+  }
+  const clang::Expr* chosen =
+      condition.value ? choice.getTrueExpr() : choice.getFalseExpr();
+  std::optional<Span> chosenSpan = text_.SpanOf(chosen->getSourceRange());
+  if (!chosenSpan) return "the chosen operand is inside a macro expansion";
+  std::string text = text_.Render(*chosenSpan);
+  // ?: binds looser than every operator but assignment and comma.
+  const auto* binary =
+      llvm::dyn_cast<clang::BinaryOperator>(chosen->IgnoreImplicit());
+  if (binary != nullptr && (binary->isAssignmentOp() || binary->isCommaOp())) {
+    text = "(" + text + ")";
+  }
+  return Edit(plan.span, text);
 }
 
 std::string CheckRewriter::CarryIf(const clang::IfStmt& statement,
@@ -283,7 +292,8 @@ std::string CheckRewriter::CarryIf(const clang::IfStmt& statement,
   }
   std::optional<Span> span =
       text_.SpanOf(statement.getCond()->getSourceRange());
-  return span && Replace(*span, condition.text) ? "" : "conflicting edits";
+  return span ? Edit(*span, condition.text)
+              : "the condition is inside a macro expansion";
 }
 
 std::string CheckRewriter::CarryChosen(const clang::IfStmt& statement,
@@ -299,30 +309,37 @@ std::string CheckRewriter::CarryChosen(const clang::IfStmt& statement,
   const clang::Stmt* parent = Parent(statement);
   const auto* outer = llvm::dyn_cast_or_null<clang::IfStmt>(parent);
   if (outer != nullptr && outer->getElse() == &statement) {
-    // else if (check): the chosen branch becomes the else, or no else.
-    if (chosen != nullptr) {
-      return Replace(span, text_.Render(*chosenSpan)) ? ""
-                                                      : "conflicting edits";
-    }
-    const std::optional<Span> then = text_.StatementSpan(*outer->getThen());
-    if (!then) return "the if statement is inside a macro expansion";
-    return Replace(Span{span.file, then->end, span.end}, "")
-               ? ""
-               : "conflicting edits";
+    return CarryElseIf(*outer, span, chosenSpan);
   }
   if (!llvm::isa_and_nonnull<clang::CompoundStmt>(parent)) {
     // The body of a loop or of another if: a statement stays.
-    const std::string text =
-        chosen != nullptr ? text_.Render(*chosenSpan) : std::string("{}");
-    return Replace(span, text) ? "" : "conflicting edits";
+    return Edit(span, chosen != nullptr ? text_.Render(*chosenSpan)
+                                        : std::string("{}"));
   }
+  return CarryInBlock(span, chosen, chosenSpan);
+}
+
+// else if (check): the chosen branch becomes the else, or there is no else.
+std::string CheckRewriter::CarryElseIf(const clang::IfStmt& outer,
+                                       const Span& span,
+                                       const std::optional<Span>& chosen) {
+  if (chosen) return Edit(span, text_.Render(*chosen));
+  const std::optional<Span> then = text_.StatementSpan(*outer.getThen());
+  if (!then) return "the if statement is inside a macro expansion";
+  return Edit(Span{span.file, then->end, span.end}, "");
+}
+
+// An if among the statements of a block: what stays takes its lines.
+std::string CheckRewriter::CarryInBlock(const Span& span,
+                                        const clang::Stmt* chosen,
+                                        const std::optional<Span>& chosenSpan) {
   const std::optional<Span> whole = text_.WholeLines(span);
   if (chosen == nullptr) {
-    return Replace(whole ? *whole : span, "") ? "" : "conflicting edits";
+    return Edit(whole ? *whole : span, "");
   }
   const auto* block = llvm::dyn_cast<clang::CompoundStmt>(chosen);
   if (!whole || (block != nullptr && DeclaresNames(*block))) {
-    return Replace(span, text_.Render(*chosenSpan)) ? "" : "conflicting edits";
+    return Edit(span, text_.Render(*chosenSpan));
   }
   const std::string indentation = text_.LineIndentation(span);
   if (block != nullptr) return Unwrap(*whole, indentation, *block);
@@ -336,7 +353,7 @@ std::string CheckRewriter::CarryChosen(const clang::IfStmt& statement,
   }
   std::string text =
       indentation + Dedent(text_.Render(*chosenSpan), shift, false) + "\n";
-  return Replace(*whole, text) ? "" : "conflicting edits";
+  return Edit(*whole, text);
 }
 
 std::string CheckRewriter::Unwrap(const Span& whole,
@@ -354,13 +371,13 @@ std::string CheckRewriter::Unwrap(const Span& whole,
   }
   while (!inner.empty() && Blank(inner.back())) inner.pop_back();
   if (inner.find_first_not_of(" \t\r\n") == std::string::npos) {
-    return Replace(whole, "") ? "" : "conflicting edits";
+    return Edit(whole, "");
   }
   if (inner.back() != '\n') inner += '\n';
   const std::size_t firstText = inner.find_first_not_of(" \t");
   const std::size_t shift =
       firstText > indentation.size() ? firstText - indentation.size() : 0;
-  return Replace(whole, Dedent(inner, shift, true)) ? "" : "conflicting edits";
+  return Edit(whole, Dedent(inner, shift, true));
 }
 
 }  // namespace qvfm_prune

@@ -11,6 +11,7 @@
 #include <variant>
 
 #include <clang/AST/ASTContext.h>
+#include <clang/AST/Expr.h>
 #include <clang/AST/Stmt.h>
 
 #include "prune/source_text.h"
@@ -43,11 +44,19 @@ class CheckRewriter {
   Folded FoldLogical(const clang::BinaryOperator& logical) const;
   const clang::Stmt* Parent(const clang::Stmt& node) const;
   std::string CarryIf(const clang::IfStmt& statement, const Folded& condition);
+  std::string CarryChoice(const Plan& plan,
+                          const clang::ConditionalOperator& choice,
+                          const Folded& condition);
   std::string CarryChosen(const clang::IfStmt& statement,
                           const clang::Stmt* chosen);
+  std::string CarryElseIf(const clang::IfStmt& outer, const Span& span,
+                          const std::optional<Span>& chosen);
+  std::string CarryInBlock(const Span& span, const clang::Stmt* chosen,
+                           const std::optional<Span>& chosenSpan);
   std::string Unwrap(const Span& whole, const std::string& indentation,
                      const clang::CompoundStmt& block);
-  bool Replace(const Span& span, std::string text);
+  // Replaces `span`: empty on success, else why it could not.
+  std::string Edit(const Span& span, std::string text);
 
   clang::ASTContext& context_;
   SourceText& text_;

@@ -136,15 +136,16 @@ DocumentPrune RemoveFeature(std::string_view document,
   // Two elements of one path never nest (a nested path is longer).
   std::sort(finder.starts_.begin(), finder.starts_.end());
   result.text = std::string(document);
-  for (auto it = finder.starts_.rbegin(); it != finder.starts_.rend(); ++it) {
-    const std::size_t end = ElementEnd(document, *it);
+  for (std::size_t i = finder.starts_.size(); i-- > 0;) {
+    const std::size_t start = finder.starts_[i];
+    const std::size_t end = ElementEnd(document, start);
     if (end == std::string_view::npos) {
       result.error = "cannot find where a \"Feature\" element ends";
       result.text = std::string(document);
       result.removed = 0;
       return result;
     }
-    const auto [begin, stop] = WholeLines(document, *it, end);
+    const auto [begin, stop] = WholeLines(document, start, end);
     result.text.erase(begin, stop - begin);
     ++result.removed;
   }

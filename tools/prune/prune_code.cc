@@ -59,7 +59,7 @@ class Collector : public clang::RecursiveASTVisitor<Collector> {
   Collector(const CheckRecognizer& recognizer, clang::ASTContext& context)
       : recognizer_(recognizer), context_(context) {}
 
-  bool shouldVisitTemplateInstantiations() const { return true; }
+  static bool shouldVisitTemplateInstantiations() { return true; }
 
   bool VisitVarDecl(clang::VarDecl* var) {
     if (IsFeatureObject(*var, recognizer_.feature(), objects, context_)) {
@@ -421,12 +421,6 @@ std::string RealPath(const std::string& path) {
   return std::string(real.str());
 }
 
-bool Below(const std::string& path, const std::string& root) {
-  return path == root || (path.size() > root.size() &&
-                          path.compare(0, root.size(), root) == 0 &&
-                          (root.back() == '/' || path[root.size()] == '/'));
-}
-
 }  // namespace
 
 bool PruneCode(const PruneOptions& options, CodePrune& result,
@@ -455,7 +449,7 @@ bool PruneCode(const PruneOptions& options, CodePrune& result,
   for (const std::string& file : database->getAllFiles()) {
     const std::string real = RealPath(file);
     if (std::any_of(roots.begin(), roots.end(), [&](const std::string& root) {
-          return !real.empty() && Below(real, root);
+          return !real.empty() && IsBelow(real, root);
         })) {
       files.push_back(file);
     }

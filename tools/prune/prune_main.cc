@@ -125,6 +125,36 @@ int PruneDocuments(const PruneOptions& options,
   return exitCode;
 }
 
+// The new text of a file: written with --apply, else shown as a diff.
+bool Emit(const std::string& shown, const std::string& path,
+          const std::string& original, const std::string& text,
+          const PruneOptions& options) {
+  if (text == original) return true;
+  if (!options.apply) {
+    std::cout << qvfm_prune::UnifiedDiff(shown, original, text);
+    return true;
+  }
+  if (WriteFile(path, text)) return true;
+  std::cerr << "qvfm-prune: error: cannot write \"" << shown << "\"\n";
+  return false;
+}
+
+// The last line on standard error: what was done, how fast.
+void PrintSummary(const CodePrune& code, double seconds) {
+  std::cerr << "qvfm-prune: " << code.checks << " check"
+            << (code.checks == 1 ? "" : "s") << " rewritten in "
+            << code.rewritten.size() << " file"
+            << (code.rewritten.size() == 1 ? "" : "s") << "; "
+            << code.translationUnits << " translation unit"
+            << (code.translationUnits == 1 ? "" : "s") << " parsed in "
+            << static_cast<long>(seconds * 1000) << " ms";
+  if (seconds > 0 && code.translationUnits > 0) {
+    std::cerr << " (" << static_cast<long>(code.translationUnits / seconds)
+              << " per second)";
+  }
+  std::cerr << '\n';
+}
+
 int Run(const PruneOptions& options) {
   std::vector<DocumentResult> documents;
   int exitCode = PruneDocuments(options, documents);
@@ -148,42 +178,17 @@ int Run(const PruneOptions& options) {
   if (!code.left.empty() && exitCode == kExitDone) exitCode = kExitLeft;
 
   for (const auto& [path, text] : code.rewritten) {
-    if (options.apply) {
-      if (!WriteFile(path, text)) {
-        std::cerr << "qvfm-prune: error: cannot write \"" << Shown(path)
-                  << "\"\n";
-        exitCode = kExitError;
-      }
-    } else {
-      std::cout << qvfm_prune::UnifiedDiff(Shown(path), code.originals.at(path),
-                                           text);
+    if (!Emit(Shown(path), path, code.originals.at(path), text, options)) {
+      exitCode = kExitError;
     }
   }
   for (const DocumentResult& document : documents) {
-    if (document.pruned == document.original) continue;
-    if (options.apply) {
-      if (!WriteFile(document.path, document.pruned)) {
-        std::cerr << "qvfm-prune: error: cannot write \"" << document.path
-                  << "\"\n";
-        exitCode = kExitError;
-      }
-    } else {
-      std::cout << qvfm_prune::UnifiedDiff(document.path, document.original,
-                                           document.pruned);
+    if (!Emit(document.path, document.path, document.original, document.pruned,
+              options)) {
+      exitCode = kExitError;
     }
   }
-  std::cerr << "qvfm-prune: " << code.checks << " check"
-            << (code.checks == 1 ? "" : "s") << " rewritten in "
-            << code.rewritten.size() << " file"
-            << (code.rewritten.size() == 1 ? "" : "s") << "; "
-            << code.translationUnits << " translation unit"
-            << (code.translationUnits == 1 ? "" : "s") << " parsed in "
-            << static_cast<long>(seconds * 1000) << " ms";
-  if (seconds > 0 && code.translationUnits > 0) {
-    std::cerr << " (" << static_cast<long>(code.translationUnits / seconds)
-              << " per second)";
-  }
-  std::cerr << '\n';
+  PrintSummary(code, seconds);
   std::cout.flush();
   if (!std::cout) {
     std::cerr << "qvfm-prune: error: cannot write the output\n";

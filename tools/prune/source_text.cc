@@ -1,5 +1,7 @@
 #include "prune/source_text.h"
 
+#include <algorithm>
+
 #include <clang/AST/Stmt.h>
 #include <clang/Lex/Lexer.h>
 #include <llvm/Support/FileSystem.h>
@@ -13,6 +15,12 @@ bool Blank(char c) { return c == ' ' || c == '\t'; }
 bool Space(char c) { return Blank(c) || c == '\n' || c == '\r'; }
 
 }  // namespace
+
+bool IsBelow(const std::string& path, const std::string& root) {
+  return path == root || (path.size() > root.size() &&
+                          path.compare(0, root.size(), root) == 0 &&
+                          (root.back() == '/' || path[root.size()] == '/'));
+}
 
 std::optional<Span> SourceText::SpanOf(clang::SourceRange range) const {
   if (range.isInvalid() || range.getBegin().isMacroID() ||
@@ -95,14 +103,9 @@ bool SourceText::Editable(clang::FileID file) const {
   }
   const std::string path = Path(file);
   if (path.empty()) return false;
-  for (const std::string& root : editRoots_) {
-    if (path == root ||
-        (path.compare(0, root.size(), root) == 0 && path.size() > root.size() &&
-         (root.back() == '/' || path[root.size()] == '/'))) {
-      return true;
-    }
-  }
-  return false;
+  return std::any_of(
+      editRoots_.begin(), editRoots_.end(),
+      [&](const std::string& root) { return IsBelow(path, root); });
 }
 
 EditSet& SourceText::Edits(clang::FileID file) {

@@ -24,6 +24,9 @@ struct Span {
   unsigned size() const { return end - begin; }
 };
 
+// Whether the absolute `path` is `root` or lies below it.
+bool IsBelow(const std::string& path, const std::string& root);
+
 class SourceText {
  public:
   SourceText(const clang::SourceManager& sources,
