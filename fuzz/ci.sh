@@ -58,14 +58,14 @@ PY
 
 failed=()
 summary=()
-for name in documents decoder operations; do
+for name in documents decoder operations prune_document; do
   corpus="$(seed "$name")"
   log="$artifacts/$name.log"
   echo "== qvfm_fuzz_$name: ${seconds}s from $(ls "$corpus" | wc -l) seeds"
   # Documents past 4 KiB add little that smaller ones miss and slow every
   # execution down; the decoder's seeds hold the shipped document.
   limits=()
-  [ "$name" = documents ] && limits=(-max_len=4096)
+  case "$name" in documents|prune_document) limits=(-max_len=4096) ;; esac
   if "$build/fuzz/qvfm_fuzz_$name" "$corpus" "${limits[@]}" \
       -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
       -dict=fuzz/feature_document.dict \

@@ -23,6 +23,10 @@ void RunDecoderInput(const std::uint8_t* data, std::size_t size);
 // stay stable as promised while overrides are pushed.
 void RunOperationsInput(const std::uint8_t* data, std::size_t size);
 
+// The bytes as a feature name (the first line) and a feature document, for
+// qvfm-prune's removal of the feature's elements.
+void RunPruneDocumentInput(const std::uint8_t* data, std::size_t size);
+
 }  // namespace qv::fuzz
 
 #endif  // QVFM_FUZZ_HARNESSES_H_
