@@ -256,7 +256,10 @@ std::size_t CppLexer::SplicedOffset(std::size_t original) const {
 }
 
 Token CppLexer::Make(TokenKind kind, std::size_t begin, std::size_t end) const {
-  return {kind, text_.substr(begin, end - begin), OriginalOffset(begin)};
+  const std::size_t offset = OriginalOffset(begin);
+  const std::size_t length =
+      end > begin ? OriginalOffset(end - 1) + 1 - offset : 0;
+  return {kind, text_.substr(begin, end - begin), offset, length};
 }
 
 bool CppLexer::SkipSpaceAndComments() {
@@ -432,7 +435,9 @@ Token CppLexer::LexRawString(std::size_t begin, std::size_t quote) {
     spelling += text_[pos_++];
   }
   raw_spellings_.push_back(std::move(spelling));
-  return {TokenKind::kString, raw_spellings_.back(), OriginalOffset(begin)};
+  const std::size_t offset = OriginalOffset(begin);
+  return {TokenKind::kString, raw_spellings_.back(), offset,
+          OriginalOffset(pos_ - 1) + 1 - offset};
 }
 
 std::size_t CppLexer::RawDelimiterEnd(std::size_t from) const {

@@ -37,6 +37,7 @@ struct Token {
   // compiler does.
   std::string_view text;
   std::size_t offset = 0;  // byte offset of the first character in the input
+  std::size_t length = 0;  // bytes of the input it spans, continuations too
 };
 
 class CppLexer {
