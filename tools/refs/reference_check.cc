@@ -139,6 +139,7 @@ class Checker {
   void AddAmbiguous(const ScannedFile& file, std::size_t i,
                     const SourceReference& reference,
                     const Resolved& resolved) {
+    ++result_.summary.references;
     ++result_.summary.ambiguous;
     referenced_.insert(resolved.names.begin(), resolved.names.end());
     result_.notes.push_back(At(file, i, "ambiguous-reference",

@@ -242,12 +242,21 @@ def check_baseline(c):
         tree = os.path.join(scratch, "refs")
         shutil.copytree(os.path.join(c.fixtures, "refs"), tree)
         args = ["--runtime", "runtime.xml", tree]
-        c.run("refs", "--write-baseline", baseline, *args)
+        main = os.path.join(tree, "app", "main.cc")
+        # Two findings of one rule, file and name make one entry.
+        open(main, "a").write('bool again = IsFeatureEnabled("Edtor");\n')
+        written = subprocess.run([*c.qvfm, "refs", "--write-baseline", baseline, *args],
+                                 cwd=c.fixtures, capture_output=True, text=True,
+                                 timeout=120)
         keys = json.load(open(baseline))["findings"]
         c.expect(keys and all(list(k) == ["rule", "file", "name"] for k in keys),
                  "the baseline holds rule, file and name")
+        c.expect(f"wrote {len(keys)} baseline entries for {len(keys) + 1} findings"
+                 in written.stderr, f"the entries are counted: {written.stderr!r}")
         c.run("refs", "--baseline", baseline, *args)
-        main = os.path.join(tree, "app", "main.cc")
+        # The same tree spelt another way is the same tree.
+        c.run("refs", "--baseline", baseline, "--runtime", "runtime.xml",
+              os.path.join(scratch, ".", "refs", ""))
         text = open(main).read()
         open(main, "w").write("// a line more\n" + text)
         c.run("refs", "--baseline", baseline, *args)
