@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "lint/nearest_name.h"
+#include "located/nearest_name.h"
 
 namespace qvfm_tool::refs {
 
@@ -56,7 +56,7 @@ const std::string& NameHints::For(const std::string& name) {
   std::vector<std::string_view> candidates;
   candidates.reserve(indexes.size());
   for (const std::size_t index : indexes) candidates.push_back(names_[index]);
-  it->second = lint::DidYouMean(name, candidates);
+  it->second = located::DidYouMean(name, candidates);
   return it->second;
 }
 

@@ -77,9 +77,9 @@ std::string DynamicText(const SourceReference& reference,
 
 bool Known(const Resolved& resolved) { return resolved.names.size() == 1; }
 
-lint::Finding At(const ScannedFile& file, std::size_t index, std::string rule,
+located::Finding At(const ScannedFile& file, std::size_t index, std::string rule,
                  std::string message) {
-  const lint::Position at = file.positions[index];
+  const located::Position at = file.positions[index];
   return {file.label, at.line, at.column, std::move(rule), std::move(message)};
 }
 
