@@ -389,7 +389,10 @@ Token CppLexer::LexQuoted(std::size_t begin, std::size_t quote) {
       ++i;
       break;
     }
-    if (c == '\\') {
+    // An escape takes the next character, but never a line end: the
+    // literal is unterminated there.
+    if (c == '\\' && i + 1 < size && text_[i + 1] != '\n' &&
+        text_[i + 1] != '\r') {
       i += 2;
       continue;
     }
@@ -431,13 +434,16 @@ Token CppLexer::LexRawString(std::size_t begin, std::size_t quote) {
   std::string spelling(text_.substr(begin, quote - begin));
   spelling.append(original_.substr(start, end - start));
   pos_ = SplicedOffset(end);
+  const std::size_t suffix = pos_;
   while (pos_ < text_.size() && Is(text_[pos_], kIdentPart)) {
     spelling += text_[pos_++];
   }
   raw_spellings_.push_back(std::move(spelling));
+  // The literal keeps its continuations, a trailing one too; its suffix's
+  // end is mapped back.
   const std::size_t offset = OriginalOffset(begin);
-  return {TokenKind::kString, raw_spellings_.back(), offset,
-          OriginalOffset(pos_ - 1) + 1 - offset};
+  const std::size_t last = pos_ > suffix ? OriginalOffset(pos_ - 1) + 1 : end;
+  return {TokenKind::kString, raw_spellings_.back(), offset, last - offset};
 }
 
 std::size_t CppLexer::RawDelimiterEnd(std::size_t from) const {

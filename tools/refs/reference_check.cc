@@ -77,8 +77,8 @@ std::string DynamicText(const SourceReference& reference,
 
 bool Known(const Resolved& resolved) { return resolved.names.size() == 1; }
 
-located::Finding At(const ScannedFile& file, std::size_t index, std::string rule,
-                 std::string message) {
+located::Finding At(const ScannedFile& file, std::size_t index,
+                    std::string rule, std::string message) {
   const located::Position at = file.positions[index];
   return {file.label, at.line, at.column, std::move(rule), std::move(message)};
 }
@@ -116,6 +116,7 @@ class Checker {
 
   RefsResult Finish(const RefsSettings& settings) {
     result_.summary.names = referenced_.size();
+    result_.summary.hintsStopped = hints_.Exhausted();
     for (const DefinedFeatures& document : runtime_) CheckUnused(document);
     if (settings.builtinUnused) CheckUnused(builtin_);
     return std::move(result_);
