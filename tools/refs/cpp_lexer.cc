@@ -274,6 +274,9 @@ bool CppLexer::SkipSpaceAndComments() {
         c == '\n' ||
         (c == '\r' && (pos_ + 1 >= size || text_[pos_ + 1] != '\n'));
     if (lineEnd) {
+      // A directive ends where its line end starts (at the CR of a CRLF).
+      line_end_ =
+          c == '\n' && pos_ > 0 && text_[pos_ - 1] == '\r' ? pos_ - 1 : pos_;
       ++pos_;
       line_start_ = true;
       if (in_directive_) {
@@ -309,7 +312,7 @@ bool CppLexer::SkipComment() {
 
 Token CppLexer::Next() {
   if (SkipSpaceAndComments()) {
-    return {TokenKind::kDirectiveEnd, {}, OriginalOffset(pos_ - 1)};
+    return {TokenKind::kDirectiveEnd, {}, OriginalOffset(line_end_)};
   }
   if (pos_ >= text_.size()) {
     if (in_directive_) {

@@ -8,7 +8,7 @@ namespace qvfm_tool::refs {
 
 namespace {
 
-// About a tenth of a second of edit-distance work in a release build: some
+// Under half a second of edit-distance work in a release build: some
 // thousands of names against some thousands of defined ones.
 constexpr std::size_t kBudget = std::size_t{1} << 26;
 // Longer names get no hint: no typo search is cheap for them.
