@@ -334,8 +334,10 @@ QVFM_EXPORT void AssertFn(bool condition, const char* file, unsigned int line,
 // Installing AssertFn itself is refused and changes nothing. The handler
 // stays installed across initialisation and tear-down.
 //
-// Thread-safety: any thread; a report under way uses the old or the new
-// handler.
+// Thread-safety: any thread. Installations from several threads at once
+// (through either interface) take effect one after the other: the handler
+// last installed receives every later report. A report under way uses the
+// old handler, the new one, or std::cerr.
 QVFM_EXPORT void SetAssertFunction(AssertHandler handler);
 
 }  // namespace qvfm

@@ -315,8 +315,10 @@ QVFM_EXPORT void qvfm_assert(int condition, const char* file, unsigned int line,
  * stays installed across initialisation and tear-down; a handler installed
  * later through qv::qvfm::SetAssertFunction() replaces it.
  *
- * Thread-safety: any thread; a report under way uses the old or the new
- * handler. */
+ * Thread-safety: any thread. Installations from several threads at once
+ * (through either interface) take effect one after the other, each as one
+ * step: the handler last installed receives every later report. A report
+ * under way uses the old handler, the new one, or standard error. */
 QVFM_EXPORT void qvfm_set_assert_handler(qvfm_assert_handler handler);
 
 /* ---- Version --------------------------------------------------------- */

@@ -1,7 +1,8 @@
 // The C layer from many threads: readers ask long and short names through
 // the qvfm_ functions (each thread with its own long-name buffer) while
 // another thread pushes through them; no answer may change once given, and
-// every reader must see its own name, never another thread's.
+// every reader must see its own name, never another thread's. Threads
+// install and remove assertion handlers at once.
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -76,6 +77,42 @@ TEST(CConcurrencyTest, AnswersNeverChangeOnceGiven) {
   for (std::thread& reader : readers) reader.join();
   EXPECT_EQ(faults.load(), 0);
   EXPECT_EQ(qvfm_is_local_read_complete(), 1);
+}
+
+std::atomic<int> g_reports{0};
+
+void CountReport(int /*condition*/, const char* /*file*/, unsigned int /*line*/,
+                 const char* /*message*/) {
+  g_reports.fetch_add(1);
+}
+
+// One thread installs a handler while another removes it: whichever wins,
+// the next report reaches exactly one place, the handler or standard error.
+// (Installed in two steps, the forwarder could stay behind without its
+// handler, and every later report looped until the stack overflowed.)
+TEST(CConcurrencyTest, HandlersInstalledAndRemovedAtOnceLeaveOneHandler) {
+  for (int round = 0; round < 200; ++round) {
+    std::atomic<bool> go{false};
+    std::thread install([&] {
+      while (!go.load()) {
+      }
+      qvfm_set_assert_handler(CountReport);
+    });
+    std::thread remove([&] {
+      while (!go.load()) {
+      }
+      qvfm_set_assert_handler(nullptr);
+    });
+    go.store(true);
+    install.join();
+    remove.join();
+    g_reports.store(0);
+    ::testing::internal::CaptureStderr();
+    qvfm_assert(0, "race.c", 1, "once");
+    const bool written = !::testing::internal::GetCapturedStderr().empty();
+    ASSERT_EQ(g_reports.load() + (written ? 1 : 0), 1) << "round " << round;
+  }
+  qvfm_set_assert_handler(nullptr);
 }
 
 }  // namespace
