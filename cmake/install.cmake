@@ -10,7 +10,8 @@ install(TARGETS qvfm EXPORT qvfmTargets
           COMPONENT runtime NAMELINK_COMPONENT development
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
-install(FILES ${PROJECT_SOURCE_DIR}/include/qv/feature.h
+install(FILES ${PROJECT_SOURCE_DIR}/include/qv/enable_stage.h
+              ${PROJECT_SOURCE_DIR}/include/qv/feature.h
               ${PROJECT_SOURCE_DIR}/include/qv/feature_manager.h
               ${PROJECT_SOURCE_DIR}/include/qv/feature_manager_c.h
               ${PROJECT_BINARY_DIR}/include/qv/version.h
