@@ -126,6 +126,9 @@ QVFM_EXPORT int qvfm_init_file(const char* path, const char* platform);
  * runtime document). The bytes are parsed in place, without a copy, and only
  * during the call. NULL with a non-zero size gives QVFM_STATUS_FAILURE and
  * leaves the library as it was.
+ * Every one of the `size` bytes is the document's: a NUL byte among them
+ * (also one at the end, as with sizeof of a string literal) gives
+ * QVFM_STATUS_DOCUMENT_ERROR.
  *
  * Thread-safety: no other call into the library may run meanwhile. */
 QVFM_EXPORT int qvfm_init_buffer(const char* data, size_t size,
