@@ -222,6 +222,11 @@ QVFM_EXPORT int InitFeatureManager(const std::string& path,
 // may be initialised again. Does nothing when there is no manager. Every
 // pointer and reference the library handed out becomes invalid.
 //
+// A host need not call it: a manager left behind is destroyed when the
+// library is unloaded (dlclose(), or the end of the process), which must
+// then find no call into the library under way. A call after that answers
+// as without a manager (false, Disabled, the defaults).
+//
 // Thread-safety: must not run concurrently with any other call into the
 // library.
 QVFM_EXPORT void DeinitFeatureManager();

@@ -135,7 +135,10 @@ QVFM_EXPORT int qvfm_init_buffer(const char* data, size_t size,
                                  const char* platform);
 
 /* Destroys the feature manager; the library may be initialised again. Does
- * nothing without a manager.
+ * nothing without a manager. A host need not call it: a manager left behind
+ * is destroyed when the library is unloaded (dlclose(), or the end of the
+ * process), which must then find no call under way; a call after that
+ * answers as without a manager (0, QVFM_STAGE_DISABLED, the defaults).
  *
  * Thread-safety: no other call into the library may run meanwhile. */
 QVFM_EXPORT void qvfm_deinit(void);
