@@ -48,6 +48,12 @@
 
 namespace qv {
 
+// The length parameter of the exported (pointer, length) entry points: a
+// fixed type rather than std::size_t, so that each entry point has one
+// symbol on every platform (std::size_t is unsigned long on Linux and
+// unsigned long long on 64-bit Windows, and the two mangle differently).
+using QVFMLength = unsigned long long;
+
 // GetFeatureManager()->IsFeatureEnabled(std::string(name, length)), without
 // making the string: whether the feature named by the `length` bytes at
 // `name` is enabled, recorded as that call records it. False when the
@@ -56,7 +62,7 @@ namespace qv {
 //
 // Thread-safety: any thread, while no initialisation, tear-down or
 // SetFeatureEnabled() runs.
-QVFM_EXPORT bool IsFeatureEnabled(const char* name, std::size_t length);
+QVFM_EXPORT bool IsFeatureEnabled(const char* name, QVFMLength length);
 
 // The same query for a view.
 inline bool IsFeatureEnabled(std::string_view name) {
@@ -83,7 +89,7 @@ class QVFM_EXPORT Feature {
   // Copies the `length` bytes at `name` into memory the library allocates
   // (and frees in the destructor). Asks nothing yet. Throws std::bad_alloc
   // when memory is exhausted.
-  Feature(const char* name, std::size_t length);
+  Feature(const char* name, QVFMLength length);
   // The same for a view.
   explicit Feature(std::string_view name) : Feature(name.data(), name.size()) {}
   // Copies the name; the copy keeps no answer.

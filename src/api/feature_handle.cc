@@ -33,15 +33,18 @@ const char* CopyName(const char* name, std::size_t length) {
 
 }  // namespace
 
-bool IsFeatureEnabled(const char* name, std::size_t length) {
+bool IsFeatureEnabled(const char* name, QVFMLength length) {
   FeatureManagerImpl* manager = detail::g_featureManager;
   if (manager == nullptr || name == nullptr) return false;
-  return manager->AnswerFeature(std::string_view(name, length)).enabled;
+  return manager
+      ->AnswerFeature(std::string_view(name, static_cast<std::size_t>(length)))
+      .enabled;
 }
 
-Feature::Feature(const char* name, std::size_t length)
-    : name_(CopyName(name, name == nullptr ? 0 : length)),
-      length_(name == nullptr ? 0 : length) {}
+Feature::Feature(const char* name, QVFMLength length)
+    : name_(CopyName(name,
+                     name == nullptr ? 0 : static_cast<std::size_t>(length))),
+      length_(name == nullptr ? 0 : static_cast<std::size_t>(length)) {}
 
 Feature::Feature(const Feature& other)
     : name_(CopyName(other.name_, other.length_)), length_(other.length_) {}
