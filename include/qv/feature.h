@@ -86,9 +86,9 @@ inline bool IsFeatureEnabled(std::string_view name) {
 // initialisation, tear-down or SetFeatureEnabled() runs.
 class QVFM_EXPORT Feature {
  public:
-  // Copies the `length` bytes at `name` into memory the library allocates
-  // (and frees in the destructor). Asks nothing yet. Throws std::bad_alloc
-  // when memory is exhausted.
+  // Copies the `length` bytes at `name` (a null `name`: the empty name) into
+  // memory the library allocates (and frees in the destructor). Asks nothing
+  // yet. Throws std::bad_alloc when memory is exhausted.
   Feature(const char* name, QVFMLength length);
   // The same for a view.
   explicit Feature(std::string_view name) : Feature(name.data(), name.size()) {}
