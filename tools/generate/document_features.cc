@@ -6,8 +6,8 @@
 #include "cli/names.h"
 #include "documents/builtin_document.h"
 #include "documents/vocabulary.h"
-#include "lint/located_walk.h"
-#include "lint/source_position.h"
+#include "located/located_walk.h"
+#include "located/source_position.h"
 
 namespace qvfm_tool::generate {
 
@@ -17,15 +17,15 @@ namespace vocabulary = qv::vocabulary;
 
 std::string AttributeText(const pugi::xml_node& element,
                           std::string_view name) {
-  return lint::LastAttribute(element, name).value();
+  return located::LastAttribute(element, name).value();
 }
 
 // The first definition of each path, as the position parser reads the text.
-class FirstDefinitions : public lint::WalkVisitor {
+class FirstDefinitions : public located::WalkVisitor {
  public:
   FirstDefinitions(const std::string& label, const std::string& text)
       : label_(label), document_(text), positions_(text) {
-    lint::WalkLocated(document_, *this);
+    located::WalkLocated(document_, *this);
   }
   void OnFeature(const pugi::xml_node& element,
                  const std::string& path) override {
@@ -44,8 +44,8 @@ class FirstDefinitions : public lint::WalkVisitor {
 
  private:
   const std::string& label_;
-  const lint::LocatedDocument document_;
-  const lint::SourcePositions positions_;
+  const located::LocatedDocument document_;
+  const located::SourcePositions positions_;
   std::map<std::string, SourceFeature> first_;
 };
 
