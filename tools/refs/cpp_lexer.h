@@ -37,6 +37,7 @@ struct Token {
   // compiler does.
   std::string_view text;
   std::size_t offset = 0;  // byte offset of the first character in the input
+  std::size_t length = 0;  // bytes of the input it spans, continuations too
 };
 
 class CppLexer {
@@ -57,6 +58,9 @@ class CppLexer {
   bool SkipComment();           // false: no comment starts at pos_
   Token LexQuoted(std::size_t begin, std::size_t quote);
   Token LexRawString(std::size_t begin, std::size_t quote);
+  // The "(" that ends a raw string's delimiter starting at original_[from],
+  // or npos when no valid delimiter starts there.
+  std::size_t RawDelimiterEnd(std::size_t from) const;
   Token LexNumber(std::size_t begin);
   Token LexIdentifierOrLiteral(std::size_t begin);
   Token LexHeaderName(std::size_t begin);
@@ -78,8 +82,8 @@ class CppLexer {
 };
 
 // The bytes a string literal token spells: prefix, quotes, suffix removed,
-// escapes decoded (\n, \x41, \101, \u00e9 as UTF-8, …). Raw strings are
-// taken as they stand.
+// escapes decoded (\n, \x41, \101, \u00e9 and \N{…} as UTF-8, …). Raw strings
+// are taken as they stand.
 std::string StringLiteralValue(std::string_view token);
 
 }  // namespace qvfm_tool::refs
