@@ -10,7 +10,7 @@
   from the C++ handles and name constants, the C macros and the Python
   constants;
 - the output is the same on every run, and the file is written only when
-  its text changes.
+  its text changes; the checked-in generate/prefixed.h is today's output.
 
 usage: generate_checks.py --qvfm QVFM --fixtures DIR --include DIR...
        --library LIBQVFM --cxx CXX... --cc CC...
@@ -181,6 +181,21 @@ def check_written_once(args, scratch):
           "generate left its temporary file behind")
 
 
+def check_fixture_current(args, scratch):
+    """generate/prefixed.h, which the refs cases read, is today's output."""
+    header = os.path.join(scratch, "prefixed.h")
+    subprocess.run([args.qvfm, "generate", "--runtime", "runtime.xml",
+                    "--prefix", "f", "--namespace", "app", "--header", header],
+                   cwd=args.fixtures, capture_output=True)
+    with open(header, "rb") as new, \
+            open(os.path.join(args.fixtures, "generate", "prefixed.h"),
+                 "rb") as fixture:
+        check(new.read() == fixture.read(),
+              "generate/prefixed.h is not what qvfm generate writes today "
+              "(in tools/tests/fixtures: qvfm generate --runtime runtime.xml "
+              "--prefix f --namespace app --header generate/prefixed.h)")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--qvfm", required=True)
@@ -204,6 +219,7 @@ def main():
         check(compiled >= 8, "only %d document sets generated" % compiled)
         check_odd_names(args, scratch)
         check_written_once(args, scratch)
+        check_fixture_current(args, scratch)
 
     for failure in failures:
         print("FAIL:", failure)
