@@ -74,10 +74,9 @@ GeneratedConstants ConstantsByRule(const std::vector<DefinedFeatures>& runtime,
 // The declarations generate writes: `::qv::Feature kX{"…"};`,
 // `::std::string_view kXName{"…"};` (or `{::std::string_view("…", N)}`) and
 // `#define X "…"`.
-GeneratedConstants ReadGeneratedHeader(const std::string& path) {
-  const DocumentInput input = ReadDocumentInput(path);
+GeneratedConstants HeaderConstants(std::string_view text) {
   std::vector<Token> tokens;
-  CppLexer lexer(input.text);
+  CppLexer lexer(text);
   for (Token token = lexer.Next(); token.kind != TokenKind::kEnd;
        token = lexer.Next()) {
     tokens.push_back(token);
@@ -101,6 +100,12 @@ GeneratedConstants ReadGeneratedHeader(const std::string& path) {
           StringLiteralValue(tokens[i + 1].text)};
     }
   }
+  return constants;
+}
+
+GeneratedConstants ReadGeneratedHeader(const std::string& path) {
+  const DocumentInput input = ReadDocumentInput(path);
+  GeneratedConstants constants = HeaderConstants(input.text);
   if (constants.handles.empty() && constants.names.empty()) {
     throw ToolError("qvfm refs: error: --generated " + input.label +
                     " declares no constants of qvfm generate");

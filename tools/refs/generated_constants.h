@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "refs/constant_scopes.h"
@@ -29,9 +30,13 @@ struct GeneratedConstants {
 GeneratedConstants ConstantsByRule(const std::vector<DefinedFeatures>& runtime,
                                    const DefinedFeatures& builtin);
 
-// The constants a generated C++ or C header declares, whatever its prefix
-// and namespace. Throws ToolError (exit 2) when the file cannot be read or
-// declares none.
+// The constants a generated C++ or C header `text` declares, whatever its
+// prefix and namespace: `::qv::Feature kX{"…"};`, `::std::string_view
+// kXName{"…"};` and `#define X "…"`.
+GeneratedConstants HeaderConstants(std::string_view text);
+
+// HeaderConstants of the file at `path`. Throws ToolError (exit 2) when the
+// file cannot be read or declares none.
 GeneratedConstants ReadGeneratedHeader(const std::string& path);
 
 }  // namespace qvfm_tool::refs
