@@ -138,6 +138,10 @@ void PrintSummary(const refs::RefsResult& result, bool verbose) {
                     ? " (--verbose lists them)"
                     : "")
             << '\n';
+  if (summary.hintsStopped) {
+    std::cerr << "qvfm refs: too many undefined names to suggest a defined "
+                 "one for each (is a --runtime document missing?)\n";
+  }
 }
 
 // The --function wrappers; a spelling that names no function is a usage

@@ -50,8 +50,9 @@ std::vector<std::size_t> ConstantScopes::IncludedDirectly(
     const auto it = by_name_.find(FileName(tail));
     if (it == by_name_.end()) continue;
     // Beside the including file first, as the compiler looks for "…".
-    const std::string beside =
-        NormalLabel(directory.empty() ? tail : directory + "/" + tail);
+    std::string beside = directory;
+    if (!beside.empty()) beside += '/';
+    beside = NormalLabel(beside += tail);
     std::vector<std::size_t> matches;
     for (const std::size_t candidate : it->second) {
       if (files_[candidate].label == beside) {

@@ -274,6 +274,9 @@ bool CppLexer::SkipSpaceAndComments() {
         c == '\n' ||
         (c == '\r' && (pos_ + 1 >= size || text_[pos_ + 1] != '\n'));
     if (lineEnd) {
+      // A directive ends where its line end starts (at the CR of a CRLF).
+      line_end_ =
+          c == '\n' && pos_ > 0 && text_[pos_ - 1] == '\r' ? pos_ - 1 : pos_;
       ++pos_;
       line_start_ = true;
       if (in_directive_) {
@@ -309,7 +312,7 @@ bool CppLexer::SkipComment() {
 
 Token CppLexer::Next() {
   if (SkipSpaceAndComments()) {
-    return {TokenKind::kDirectiveEnd, {}, OriginalOffset(pos_ - 1)};
+    return {TokenKind::kDirectiveEnd, {}, OriginalOffset(line_end_)};
   }
   if (pos_ >= text_.size()) {
     if (in_directive_) {
@@ -389,7 +392,10 @@ Token CppLexer::LexQuoted(std::size_t begin, std::size_t quote) {
       ++i;
       break;
     }
-    if (c == '\\') {
+    // An escape takes the next character, but never a line end: the
+    // literal is unterminated there.
+    if (c == '\\' && i + 1 < size && text_[i + 1] != '\n' &&
+        text_[i + 1] != '\r') {
       i += 2;
       continue;
     }
@@ -431,13 +437,16 @@ Token CppLexer::LexRawString(std::size_t begin, std::size_t quote) {
   std::string spelling(text_.substr(begin, quote - begin));
   spelling.append(original_.substr(start, end - start));
   pos_ = SplicedOffset(end);
+  const std::size_t suffix = pos_;
   while (pos_ < text_.size() && Is(text_[pos_], kIdentPart)) {
     spelling += text_[pos_++];
   }
   raw_spellings_.push_back(std::move(spelling));
+  // The literal keeps its continuations, a trailing one too; its suffix's
+  // end is mapped back.
   const std::size_t offset = OriginalOffset(begin);
-  return {TokenKind::kString, raw_spellings_.back(), offset,
-          OriginalOffset(pos_ - 1) + 1 - offset};
+  const std::size_t last = pos_ > suffix ? OriginalOffset(pos_ - 1) + 1 : end;
+  return {TokenKind::kString, raw_spellings_.back(), offset, last - offset};
 }
 
 std::size_t CppLexer::RawDelimiterEnd(std::size_t from) const {

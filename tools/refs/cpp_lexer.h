@@ -75,7 +75,8 @@ class CppLexer {
   // Raw strings keep their continuations: their spellings are built here.
   std::deque<std::string> raw_spellings_;
   std::size_t pos_ = 0;
-  bool line_start_ = true;  // only white space since the last line end
+  std::size_t line_end_ = 0;  // where the last line end skipped starts
+  bool line_start_ = true;    // only white space since the last line end
   bool in_directive_ = false;
   bool after_include_ = false;  // the directive's name asks for a header
   int directive_tokens_ = 0;    // tokens since "#" on this line

@@ -8,8 +8,9 @@ namespace qvfm_tool::refs {
 
 namespace {
 
-// About a second of edit-distance work.
-constexpr std::size_t kBudget = std::size_t{1} << 30;
+// Under half a second of edit-distance work in a release build: some
+// thousands of names against some thousands of defined ones.
+constexpr std::size_t kBudget = std::size_t{1} << 26;
 // Longer names get no hint: no typo search is cheap for them.
 constexpr std::size_t kMostHintedLength = 512;
 
@@ -49,6 +50,7 @@ const std::string& NameHints::For(const std::string& name) {
   }
   if (cost > budget_) {
     budget_ = 0;
+    exhausted_ = true;
     return it->second;
   }
   budget_ -= cost;

@@ -22,11 +22,15 @@ class NameHints {
   // "; did you mean \"X\"?" or nothing. Not thread-safe (it caches).
   const std::string& For(const std::string& name);
 
+  // Whether a name went without a hint because the budget was spent.
+  bool Exhausted() const { return exhausted_; }
+
  private:
   std::vector<std::string_view> names_;
   std::vector<std::vector<std::size_t>> by_length_;  // indexes into names_
   std::map<std::string, std::string> cache_;
   std::size_t budget_;  // character comparisons left
+  bool exhausted_ = false;
 };
 
 }  // namespace qvfm_tool::refs

@@ -128,6 +128,7 @@ class Checker {
 
   RefsResult Finish(const RefsSettings& settings) {
     result_.summary.names = referenced_.size();
+    result_.summary.hintsStopped = hints_.Exhausted();
     for (const DefinedFeatures& document : runtime_) CheckUnused(document);
     if (settings.builtinUnused) CheckUnused(builtin_);
     return std::move(result_);

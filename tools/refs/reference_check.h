@@ -27,6 +27,7 @@ struct RefsSummary {
   std::size_t names = 0;       // distinct feature names among them
   std::size_t attributes = 0;  // attribute-name arguments
   std::size_t dynamic = 0;     // feature-name arguments not known as text
+  bool hintsStopped = false;   // too many undefined names for more hints
   std::size_t ambiguous = 0;   // references among them to a constant with
                                // several strings in its scope
 };

@@ -658,6 +658,16 @@ class Scanner {
     return false;
   }
 
+  // The offset after the line continuation whose backslash is at
+  // source_[at], within `end`; 0 when none starts there.
+  std::size_t ContinuationEnd(std::size_t at, std::size_t end) const {
+    std::size_t j = at + 1;
+    while (j < end && (source_[j] == ' ' || source_[j] == '\t')) ++j;
+    if (j >= end || (source_[j] != '\n' && source_[j] != '\r')) return 0;
+    if (source_[j] == '\r' && j + 1 < end && source_[j + 1] == '\n') ++j;
+    return j + 1;
+  }
+
   std::string Spelling(const Tokens& tokens) const {
     const std::size_t begin = tokens.front().offset;
     const Token& back = tokens.back();
@@ -673,12 +683,9 @@ class Scanner {
         continue;
       }
       if (c == '\\') {
-        std::size_t j = i + 1;
-        while (j < end && (source_[j] == ' ' || source_[j] == '\t')) ++j;
-        if (j < end && (source_[j] == '\n' || source_[j] == '\r')) {
-          // A continuation: removed, as the compiler does.
-          if (source_[j] == '\r' && j + 1 < end && source_[j + 1] == '\n') ++j;
-          i = j;
+        const std::size_t after = ContinuationEnd(i, end);
+        if (after != 0) {
+          i = after - 1;  // a continuation: removed, as the compiler does
           continue;
         }
       }

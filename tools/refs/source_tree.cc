@@ -43,6 +43,23 @@ bool ClassMatch(std::string_view glob, std::size_t i, char c, std::size_t& end,
 
 // Whether a glob matches the label, the path below the directory given or
 // the name; a glob ending in "/" matches directories only.
+// The glob index after matching `c` with the pattern element at glob[g]
+// (not "*"), or npos when it does not match.
+std::size_t MatchOne(std::string_view glob, std::size_t g, char c) {
+  if (g >= glob.size()) return std::string_view::npos;
+  if (glob[g] == '[') {
+    std::size_t after = 0;
+    bool valid = false;
+    const bool in = ClassMatch(glob, g + 1, c, after, valid);
+    if (valid) return in ? after : std::string_view::npos;
+    return c == '[' ? g + 1 : std::string_view::npos;  // a "[" alone
+  }
+  if (glob[g] == '\\' && g + 1 < glob.size()) {  // "\[" matches "[" only
+    return glob[g + 1] == c ? g + 2 : std::string_view::npos;
+  }
+  return glob[g] == '?' || glob[g] == c ? g + 1 : std::string_view::npos;
+}
+
 bool Excluded(const std::vector<std::string>& excludes, std::string_view label,
               std::string_view below, std::string_view name, bool directory) {
   return std::any_of(excludes.begin(), excludes.end(),
@@ -81,7 +98,9 @@ void WalkDirectory(const std::string& root,
     for (const fs::directory_iterator end; !error && it != end;
          it.increment(error)) {
       const std::string name = it->path().filename().string();
-      const std::string child = below.empty() ? name : below + "/" + name;
+      std::string child = below;
+      if (!child.empty()) child += '/';
+      child += name;
       const std::string childLabel = Join(root, child);
       std::error_code statusError;
       const fs::file_status status = it->symlink_status(statusError);
@@ -137,28 +156,9 @@ bool GlobMatch(std::string_view glob, std::string_view text) {
       starT = t;
       continue;
     }
-    if (g < glob.size() && glob[g] == '[') {
-      std::size_t after = 0;
-      bool valid = false;
-      const bool in = ClassMatch(glob, g + 1, text[t], after, valid);
-      if (valid && in) {
-        g = after;
-        ++t;
-        continue;
-      }
-      if (!valid && text[t] == '[') {
-        ++g;
-        ++t;
-        continue;
-      }
-    } else if (g + 1 < glob.size() && glob[g] == '\\') {
-      if (glob[g + 1] == text[t]) {  // "\[" matches "[" and nothing else
-        g += 2;
-        ++t;
-        continue;
-      }
-    } else if (g < glob.size() && (glob[g] == '?' || glob[g] == text[t])) {
-      ++g;
+    const std::size_t next = MatchOne(glob, g, text[t]);
+    if (next != std::string_view::npos) {
+      g = next;
       ++t;
       continue;
     }
