@@ -1,14 +1,17 @@
 // `qvfm generate`: a header (C++ or C) or a Python module with a constant
 // for every feature name of the documents, so that a misspelt name is a
 // compile error.
+#include <filesystem>
 #include <iostream>
 #include <new>
 #include <optional>
+#include <system_error>
 
 #include "cli/document_input.h"
 #include "cli/option_checks.h"
 #include "cli/tool_error.h"
 #include "commands/command.h"
+#include "documents/document_path.h"
 #include "generate/document_features.h"
 #include "generate/generated_text.h"
 #include "generate/identifiers.h"
@@ -88,8 +91,22 @@ generate::GenerateSettings Settings(const GenerateOptions& options) {
   return settings;
 }
 
+// Writing the header over one of its own documents would destroy it.
+void RefuseHeaderOverDocument(const GenerateOptions& options) {
+  for (const std::string& path : options.runtimes) {
+    std::error_code error;
+    if (path != "-" && options.header != "-" &&
+        std::filesystem::equivalent(qv::DocumentPath(path),
+                                    qv::DocumentPath(options.header), error)) {
+      throw ToolError("qvfm generate: error: --header " + options.header +
+                      " is the document " + path);
+    }
+  }
+}
+
 int RunGenerate(const GenerateOptions& options) {
   const generate::GenerateSettings settings = Settings(options);
+  RefuseHeaderOverDocument(options);
   std::vector<DocumentInput> inputs;
   for (const std::string& path : options.runtimes) {
     try {
