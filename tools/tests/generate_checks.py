@@ -58,45 +58,51 @@ def identifiers(header, pattern):
         return re.findall(pattern, file.read(), re.MULTILINE)
 
 
-def check_document_set(args, documents, scratch):
-    """Generates all three formats for `documents` and compiles them."""
-    what = " ".join(documents)
-    cpp = os.path.join(scratch, "generated_features.h")
-    c = os.path.join(scratch, "generated_features_c.h")
-    py = os.path.join(scratch, "features_py.py")
-    results = [generate(args, documents, fmt, out)
-               for fmt, out in (("cpp", cpp), ("c", c), ("python", py))]
-    if results[0].returncode == 2 and b"error:" in results[0].stderr:
-        return False  # a document the library refuses
-    for result in results:
-        check(result.returncode == 0 and not result.stdout,
-              "%s: generate exited %d: %s" %
-              (what, result.returncode, result.stderr))
-    unit = os.path.join(scratch, "use.cc")
-    with open(unit, "w") as file:
-        file.write('#include "generated_features.h"\n'
-                   '#include "generated_features.h"  // the guard holds\n'
-                   "int main() { return 0; }\n")
+def check_document_sets(args, document_sets, scratch):
+    """Generates all three formats for each set of documents (each in a
+    namespace or with a prefix of its own) and compiles every header in one
+    unit per language and compiler; returns how many sets generated."""
+    cpp_headers, c_headers = [], []
+    for index, documents in enumerate(document_sets):
+        what = " ".join(documents)
+        cpp = os.path.join(scratch, "gen_%d.h" % index)
+        c = os.path.join(scratch, "gen_%d_c.h" % index)
+        py = os.path.join(scratch, "gen_%d.py" % index)
+        results = [
+            generate(args, [*documents, "--namespace", "set%d" % index],
+                     "cpp", cpp),
+            generate(args, [*documents, "--prefix", "SET%d_" % index], "c", c),
+            generate(args, documents, "python", py)]
+        if results[0].returncode == 2 and b"error:" in results[0].stderr:
+            continue  # a document the library refuses
+        for result in results:
+            check(result.returncode == 0 and not result.stdout,
+                  "%s: generate exited %d: %s" %
+                  (what, result.returncode, result.stderr))
+        cpp_headers.append(cpp)
+        c_headers.append(c)
+        with open(py, "rb") as file:
+            source = file.read()
+        check(source.isascii(), what + ": the Python module is not ASCII")
+        try:
+            exec(compile(source, py, "exec"), {})
+        except SyntaxError as error:
+            check(False, "%s: the Python module does not compile: %s" %
+                  (what, error))
     includes = ["-I" + d for d in [scratch, *args.include]]
-    for cxx in args.cxx:
-        compile_ok([cxx, "-std=c++17", *WARNINGS, *includes, "-c", unit,
-                    "-o", os.devnull], what + " (C++)")
-    unit_c = os.path.join(scratch, "use.c")
-    with open(unit_c, "w") as file:
-        file.write('#include "generated_features_c.h"\n#include "generated_features_c.h"\n'
-                   "int main(void) { return 0; }\n")
-    for cc in args.cc:
-        compile_ok([cc, "-std=c11", *WARNINGS, "-Wtrigraphs", *includes, "-c",
-                    unit_c, "-o", os.devnull], what + " (C)")
-    with open(py, "rb") as file:
-        source = file.read()
-    check(source.isascii(), what + ": the Python module is not ASCII")
-    try:
-        exec(compile(source, py, "exec"), {})
-    except SyntaxError as error:
-        check(False, "%s: the Python module does not compile: %s" %
-              (what, error))
-    return True
+    # Each header twice: its include guard holds.
+    for headers, suffix, compilers, standard in (
+            (cpp_headers, ".cc", args.cxx, ["-std=c++17"]),
+            (c_headers, ".c", args.cc, ["-std=c11", "-Wtrigraphs"])):
+        unit = os.path.join(scratch, "use" + suffix)
+        with open(unit, "w") as file:
+            for header in headers * 2:
+                file.write('#include "%s"\n' % os.path.basename(header))
+            file.write("int main(void) { return 0; }\n")
+        for compiler in compilers:
+            compile_ok([compiler, *standard, *WARNINGS, *includes, "-c", unit,
+                        "-o", os.devnull], "the generated headers")
+    return len(cpp_headers)
 
 
 def as_bytes(value):
@@ -212,10 +218,8 @@ def main():
             document_sets.append(["--runtime", name])
     document_sets.append(["--runtime", os.path.join("generate",
                                                     "odd_names.xml")])
-    compiled = 0
     with tempfile.TemporaryDirectory() as scratch:
-        for documents in document_sets:
-            compiled += check_document_set(args, documents, scratch)
+        compiled = check_document_sets(args, document_sets, scratch)
         check(compiled >= 8, "only %d document sets generated" % compiled)
         check_odd_names(args, scratch)
         check_written_once(args, scratch)
