@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "cli/tool_error.h"
-#include "cli/utf8_sequence.h"
+#include "cli/utf8.h"
 #include "generate/generated_text.h"
 #include "generate/identifier_rule.h"
 #include "generate/identifiers.h"
@@ -47,7 +47,7 @@ bool ValidUtf8(std::string_view text) {
       ++i;
       continue;
     }
-    const std::size_t length = qvfm_tool::Utf8SequenceAt(text, i).length;
+    const std::size_t length = qvfm_tool::Utf8SequenceLength(text, i);
     if (length == 0) return false;
     i += length;
   }

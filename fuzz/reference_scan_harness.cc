@@ -22,11 +22,12 @@ using qvfm_tool::refs::ScannedFile;
 using qvfm_tool::refs::ScanSettings;
 using qvfm_tool::refs::SourceReference;
 
-// Line ends are LF, CRLF and a lone CR; columns count bytes from 1.
+// Line ends are LF, CRLF and a lone CR; columns count bytes from 1, a byte
+// order mark no part of line 1.
 void CheckPosition(std::string_view input, std::size_t offset,
                    unsigned long line, unsigned long column) {
   unsigned long expectedLine = 1;
-  std::size_t lineStart = 0;
+  std::size_t lineStart = input.substr(0, 3) == "\xef\xbb\xbf" ? 3 : 0;
   for (std::size_t i = 0; i < offset; ++i) {
     if (input[i] == '\n' ||
         (input[i] == '\r' && (i + 1 >= input.size() || input[i + 1] != '\n'))) {

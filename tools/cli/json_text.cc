@@ -1,6 +1,6 @@
 #include "cli/json_text.h"
 
-#include "cli/utf8_sequence.h"
+#include "cli/utf8.h"
 
 namespace qvfm_tool {
 
@@ -11,7 +11,7 @@ void AppendJsonString(std::string& out, std::string_view text) {
     const char c = text[i];
     const auto byte = static_cast<unsigned char>(c);
     if (byte >= 0x80) {
-      const std::size_t length = Utf8SequenceAt(text, i).length;
+      const std::size_t length = Utf8SequenceLength(text, i);
       if (length != 0) {
         out.append(text.substr(i, length));
         i += length;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "cli/utf8_sequence.h"
+#include "cli/utf8.h"
 
 namespace qvfm_tool::generate {
 
@@ -32,6 +32,17 @@ void AppendPythonByte(std::string& literal, char c) {
   } else {
     literal += Escape("\\x%02x", static_cast<unsigned>(byte));
   }
+}
+
+// The code point of the well-formed sequence of `length` bytes at text[i].
+unsigned long CodePoint(std::string_view text, std::size_t i,
+                        std::size_t length) {
+  static const unsigned char kLeadBits[] = {0, 0, 0x1F, 0x0F, 0x07};
+  unsigned long code = static_cast<unsigned char>(text[i]) & kLeadBits[length];
+  for (std::size_t k = 1; k < length; ++k) {
+    code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+  }
+  return code;
 }
 
 }  // namespace
@@ -69,16 +80,17 @@ std::string PythonLiteral(std::string_view bytes) {
       ++i;
       continue;
     }
-    const Utf8Sequence sequence = Utf8SequenceAt(bytes, i);
-    if (sequence.length == 0) {
+    const std::size_t length = Utf8SequenceLength(bytes, i);
+    if (length == 0) {
       // Not UTF-8: a bytes literal, byte for byte.
       std::string raw = "b\"";
       for (char c : bytes) AppendPythonByte(raw, c);
       return raw + '"';
     }
-    literal += sequence.code <= 0xFFFF ? Escape("\\u%04lx", sequence.code)
-                                       : Escape("\\U%08lx", sequence.code);
-    i += sequence.length;
+    const unsigned long code = CodePoint(bytes, i, length);
+    literal +=
+        code <= 0xFFFF ? Escape("\\u%04lx", code) : Escape("\\U%08lx", code);
+    i += length;
   }
   return literal + '"';
 }

@@ -255,7 +255,8 @@ std::size_t CppLexer::SplicedOffset(std::size_t original) const {
   return low < splice_at_.size() ? std::min(result, splice_at_[low]) : result;
 }
 
-Token CppLexer::Make(TokenKind kind, std::size_t begin, std::size_t end) const {
+Token CppLexer::MakeSpliced(TokenKind kind, std::size_t begin,
+                            std::size_t end) const {
   const std::size_t offset = OriginalOffset(begin);
   const std::size_t length =
       end > begin ? OriginalOffset(end - 1) + 1 - offset : 0;

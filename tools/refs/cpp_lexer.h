@@ -53,7 +53,15 @@ class CppLexer {
  private:
   std::size_t OriginalOffset(std::size_t at) const;
   std::size_t SplicedOffset(std::size_t original) const;
-  Token Make(TokenKind kind, std::size_t begin, std::size_t end) const;
+  // The token text_[begin, end).
+  Token Make(TokenKind kind, std::size_t begin, std::size_t end) const {
+    if (splice_at_.empty()) {  // most files: offsets are the text's own
+      return {kind, std::string_view(text_.data() + begin, end - begin), begin,
+              end - begin};
+    }
+    return MakeSpliced(kind, begin, end);
+  }
+  Token MakeSpliced(TokenKind kind, std::size_t begin, std::size_t end) const;
   bool SkipSpaceAndComments();  // true: a line ended inside a directive
   bool SkipComment();           // false: no comment starts at pos_
   Token LexQuoted(std::size_t begin, std::size_t quote);

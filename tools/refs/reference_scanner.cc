@@ -166,8 +166,10 @@ class Scanner {
   // The qualifier spelt before the next identifier ("qv::", "a::b::").
   void TrackScope(const Token& token) {
     if (token.kind == TokenKind::kIdentifier) {
-      word_scope_.swap(scope_);
-      scope_.clear();
+      if (!scope_.empty() || !word_scope_.empty()) {
+        word_scope_.swap(scope_);
+        scope_.clear();
+      }
       colons_ = 0;
       return;
     }
@@ -195,26 +197,46 @@ class Scanner {
   // A const declaration ends at ; { or }; parentheses are counted within
   // the braces around them; braces are counted by what they open.
   void TrackBrackets(const Token& token) {
-    const char c = token.text[0];
-    if (c == ';' || c == '{' || c == '}') EndStatement();
-    if (c == ';') opener_ = Opener::kNone;
-    if (c == '*' && const_statement_) pointer_ = true;
-    if (c == '<' && previous_.kind == TokenKind::kIdentifier) {
-      angle_owner_ = previous_.text;
+    switch (token.text[0]) {
+      case ';':
+        EndStatement();
+        opener_ = Opener::kNone;
+        return;
+      case '{':
+        EndStatement();
+        paren_depth_ = 0;
+        if (directive_ == Directive::kNone) OpenBrace();
+        return;
+      case '}':
+        EndStatement();
+        paren_depth_ = 0;
+        if (directive_ == Directive::kNone) CloseBrace();
+        return;
+      case '(':
+        ++paren_depth_;
+        opener_ = Opener::kNone;  // `struct S f() {` opens a function body
+        return;
+      case ')':
+        if (paren_depth_ > 0) --paren_depth_;
+        return;
+      case '*':
+        if (const_statement_) pointer_ = true;
+        return;
+      case '<':
+        if (previous_.kind == TokenKind::kIdentifier) {
+          angle_owner_ = previous_.text;
+        }
+        return;
+      default:
+        return;
     }
-    if (c == '{' || c == '}') paren_depth_ = 0;
-    if (c == '(') {
-      ++paren_depth_;
-      opener_ = Opener::kNone;  // `struct S f() {` opens a function body
-    }
-    if (c == ')' && paren_depth_ > 0) --paren_depth_;
-    if (directive_ != Directive::kNone) return;
-    if (c == '{') OpenBrace();
-    if (c == '}' && !braces_.empty()) {
-      if (braces_.back() == kBlockBrace) --blocks_;
-      if (braces_.back() == kAnonymousBrace) --anonymous_;
-      braces_.pop_back();
-    }
+  }
+
+  void CloseBrace() {
+    if (braces_.empty()) return;
+    if (braces_.back() == kBlockBrace) --blocks_;
+    if (braces_.back() == kAnonymousBrace) --anonymous_;
+    braces_.pop_back();
   }
 
   void OpenBrace() {
@@ -271,6 +293,13 @@ class Scanner {
   // The words that say what a statement declares; true when `word` is one
   // (no name then).
   bool TrackDeclarationWord(std::string_view word) {
+    // A cheap filter first: most words are none of these.
+    const char first = word[0];
+    if (word.size() < 4 || word.size() > 9 ||
+        !(first == 'c' || first == 'n' || first == 'e' || first == 's' ||
+          first == 'u')) {
+      return false;
+    }
     if (word == "const" || word == "constexpr" || word == "constinit") {
       const_statement_ = true;
       if (word != "const") constexpr_ = true;

@@ -1,8 +1,8 @@
-#include "cli/utf8_sequence.h"
+#include "cli/utf8.h"
 
 namespace qvfm_tool {
 
-Utf8Sequence Utf8SequenceAt(std::string_view text, std::size_t i) {
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
   const auto byte = [&](std::size_t k) {
     return static_cast<unsigned char>(text[k]);
   };
@@ -19,18 +19,18 @@ Utf8Sequence Utf8SequenceAt(std::string_view text, std::size_t i) {
     length = 4;
     code = first & 0x07u;
   } else {
-    return {};
+    return 0;
   }
-  if (i + length > text.size()) return {};
+  if (i + length > text.size()) return 0;
   for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0u) != 0x80u) return {};
+    if ((byte(i + k) & 0xC0u) != 0x80u) return 0;
     code = (code << 6) | (byte(i + k) & 0x3Fu);
   }
   const bool overlong =
       (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
   const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-  if (overlong || surrogate || code > 0x10FFFF) return {};
-  return {length, code};
+  if (overlong || surrogate || code > 0x10FFFF) return 0;
+  return length;
 }
 
 }  // namespace qvfm_tool
