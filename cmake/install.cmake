@@ -40,11 +40,13 @@ set(QVFM_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/qvfm)
 install(EXPORT qvfmTargets NAMESPACE qvfm:: DESTINATION ${QVFM_CMAKE_DIR})
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/qvfmConfig.cmake.in
   ${PROJECT_BINARY_DIR}/qvfmConfig.cmake
-  INSTALL_DESTINATION ${QVFM_CMAKE_DIR})
+  INSTALL_DESTINATION ${QVFM_CMAKE_DIR}
+  PATH_VARS CMAKE_INSTALL_BINDIR)
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/qvfmConfigVersion.cmake
   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/qvfmConfig.cmake
               ${PROJECT_BINARY_DIR}/qvfmConfigVersion.cmake
+              ${PROJECT_SOURCE_DIR}/cmake/qvfmFeatureHeader.cmake
         DESTINATION ${QVFM_CMAKE_DIR})
 
 # pkg-config: the prefix is found from the file's own place, so the package
