@@ -18,6 +18,10 @@
 #include <algorithm>
 #include <climits>
 
+#include <boost/property_tree/detail/xml_parser_error.hpp>
+
+#include "qv/feature_manager.h"
+
 namespace qv::detail {
 
 namespace {
@@ -242,6 +246,20 @@ class NestingScanner {
 };
 
 }  // namespace
+
+void CheckDocumentDepth(std::string_view text, const std::string& fileName) {
+  const DepthViolation violation = FindDepthViolation(text, kMaxDocumentDepth);
+  if (!violation.found) return;
+  const auto line =
+      1 +
+      std::count(text.begin(),
+                 text.begin() + static_cast<std::ptrdiff_t>(violation.offset),
+                 '\n');
+  throw boost::property_tree::xml_parser::xml_parser_error(
+      "elements nested more than " + std::to_string(kMaxDocumentDepth) +
+          " levels deep",
+      fileName, static_cast<unsigned long>(line));
+}
 
 DepthViolation FindDepthViolation(std::string_view text, int limit) {
   const auto result = NestingScanner(text, limit).Run();
