@@ -220,8 +220,14 @@ class NestingScanner {
   // point below 0x110000 in the reader's unsigned long arithmetic and end in
   // ';'.
   bool Characters(char stop) {
-    for (char c = At(at_); c != stop && c != '\0'; c = At(at_)) {
-      if (c != '&' || At(at_ + 1) != '#') {
+    for (;;) {
+      // Plain characters in one tight loop: most of a document's bytes.
+      // The text holds no NUL, so only its end is one.
+      while (at_ < text_.size() && text_[at_] != stop && text_[at_] != '&') {
+        ++at_;
+      }
+      if (at_ >= text_.size() || text_[at_] == stop) return true;
+      if (At(at_ + 1) != '#') {
         ++at_;
         continue;
       }
@@ -235,7 +241,6 @@ class NestingScanner {
       if (code >= 0x110000 || At(at_) != ';') return false;
       ++at_;
     }
-    return true;
   }
 
   std::string_view text_;

@@ -108,17 +108,22 @@ void Walk::Feature(const XmlNode& element, const std::string& parentPath,
   // The first definition of a path wins; a rejected feature is recorded
   // Disabled rather than left out. try_emplace leaves the path alone when
   // the map holds it already, and either way the node's key is the path.
+  // The hint here and below is the map's end: documents mostly list their
+  // features in order, and a path that sorts after every other one is then
+  // inserted without a search.
   std::string fullPath;
   fullPath.reserve(parentPath.size() + name.size());
   fullPath.append(parentPath).append(name);
   const FeaturePath& path =
       out_.stages
-          .try_emplace(std::move(fullPath),
+          .try_emplace(out_.stages.end(), std::move(fullPath),
                        accepted ? QVFeatureEnableStage(std::string(stageText))
                                 : QVFeatureEnableStage(false))
-          .first->first;
+          ->first;
   // Any non-empty mark, "0" included, and whatever the filters say.
-  if (!mark.empty()) out_.configurableInRelease.insert(path);
+  if (!mark.empty()) {
+    out_.configurableInRelease.insert(out_.configurableInRelease.end(), path);
+  }
   ForEachListItem(element, vocabulary::kPropertiesElement,
                   vocabulary::kPropertyElement,
                   [&](const XmlNode& property) { Property(property, path); });
@@ -140,7 +145,8 @@ void Walk::Property(const XmlNode& element, const FeaturePath& path) {
     }
   }
   if (name.empty()) return;
-  out_.properties[path].emplace_back(std::string(name), std::string(value));
+  out_.properties.try_emplace(out_.properties.end(), path)
+      ->second.emplace_back(std::string(name), std::string(value));
 }
 
 }  // namespace
