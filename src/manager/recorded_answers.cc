@@ -1,5 +1,6 @@
 #include "manager/recorded_answers.h"
 
+#include <algorithm>
 #include <new>
 
 namespace qv::detail {
@@ -45,7 +46,10 @@ bool RecordedAnswers::Add(
     entry->properties = properties;
     Slots* slots = slots_.load(std::memory_order_relaxed);
     const std::size_t used = names_.size() + 1;
-    names_.reserve(used);
+    // Geometric growth: reserving only the one more entry would move every
+    // earlier entry again at each new name.
+    if (used > names_.capacity())
+      names_.reserve(std::max<std::size_t>(16, names_.capacity() * 2));
     if (slots == nullptr || used * 2 > slots->mask + 1) {
       // At most half full, so that a probe ends soon at an empty slot.
       const std::size_t size = slots == nullptr ? 16 : (slots->mask + 1) * 2;
