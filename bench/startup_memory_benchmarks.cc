@@ -1,6 +1,7 @@
 // Peak memory of start-up: how far the resident set rises above where it
 // stood while InitFeatureManager() reads a generated runtime document from a
-// std::istringstream, beside the same rise for the pugixml floor
+// std::istringstream (made beforehand: the host's copy of the text is not
+// the start-up's), beside the same rise for the pugixml floor
 // (pugixml_floor.h). Each start-up runs in a child process of its own
 // (fork), with the allocator's free memory handed back and the peak reset
 // just before it, so that neither earlier benchmarks nor the parent's heap
@@ -88,11 +89,10 @@ void MeasurePeak(benchmark::State& state, Read&& read) {
   const std::string& document = Document(state.range(0));
   std::int64_t rise = -1;
   for (auto _ : state) {
-    rise = PeakRise([&] {
-      // Made before the peak is reset: the host's copy of the text.
-      std::istringstream stream(document);
-      return [&] { return read(stream); }();
-    });
+    // Made before the child starts, and so before the peak is reset: the
+    // host's copy of the text, which the start-up only reads.
+    std::istringstream stream(document);
+    rise = PeakRise([&] { return read(stream); });
     if (rise < 0) {
       state.SkipWithError("the peak could not be measured");
       return;
