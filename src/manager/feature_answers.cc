@@ -12,41 +12,32 @@
 //    the final override map into a new table and publishes it.
 // SetFeatureEnabled() (never concurrent with anything) patches the table in
 // place. When memory runs out in a push or in SetFeatureEnabled(), the table
-// is left as it was or withdrawn and the queries take the map searches of
-// ResolveFeature(), which are always exact.
+// is left as it was or withdrawn and the queries take the resolution over
+// the maps (feature_resolution.h), which is always exact. frozen_answers.h
+// argues why the lock-free reads are safe.
 #include <mutex>
 #include <new>
 #include <string>
 
 #include "manager/feature_manager_impl.h"
+#include "manager/feature_path.h"
 #include "manager/name_hash.h"
 
 namespace qv {
 
-detail::AnswerSources FeatureManagerImpl::AnswerSourcesOf() const {
+detail::AnswerSources FeatureManagerImpl::DocumentMaps() const {
   return {m_runtimeFeatures, m_builtinFeatures, m_configurableInRelease,
           m_featureProperties};
 }
 
 detail::FeatureAnswer FeatureManagerImpl::AnswerFeature(std::string_view name) {
-  using detail::OverrideVerdict;
   if (name.empty()) return {};  // never recorded, never in a table
-  const detail::FeatureAnswerTable* table = m_answerTables.Current();
+  const detail::FeatureAnswerTable* table = m_frozenAnswers.Table();
   if (table == nullptr) return AnswerByMaps(std::string(name));
   const std::uint32_t hash = detail::HashName(name);
-  const detail::AnswerEntry* entry = table->Find(name, hash);
-  if (table->IsFinal()) {
-    if (entry == nullptr) return {};
-    return entry->Answer(entry->verdict.load(std::memory_order_relaxed));
-  }
-  if (entry != nullptr) {
-    const OverrideVerdict verdict =
-        entry->verdict.load(std::memory_order_acquire);
-    if (verdict != OverrideVerdict::kUnknown) return entry->Answer(verdict);
-  } else if (const detail::RecordedName* recorded =
-                 m_recordedAnswers.Find(name, hash)) {
-    return recorded->Answer();
-  }
+  detail::FeatureAnswer answer;
+  const detail::AnswerEntry* entry = nullptr;
+  if (m_frozenAnswers.Find(*table, name, hash, answer, entry)) return answer;
   return RecordAndAnswer(name, hash, entry);
 }
 
@@ -77,18 +68,11 @@ detail::FeatureAnswer FeatureManagerImpl::RecordAndAnswer(
     }
     if (recorded) {
       // The name is recorded: no push can change its verdict any more.
-      if (entry != nullptr) {
-        entry->verdict.store(verdict, std::memory_order_release);
-      } else {
-        m_recordedAnswers.Add(name, hash, verdict, properties);
-      }
+      m_frozenAnswers.Record(entry, name, hash, verdict, properties);
     }
   }
   if (entry != nullptr) return entry->Answer(verdict);
-  detail::RecordedName known;
-  known.verdict = verdict;
-  known.properties = properties;
-  return known.Answer();
+  return detail::AnswerOf(verdict, false, nullptr, properties);
 }
 
 bool FeatureManagerImpl::IsFeatureEnabled(const std::string& name) {
@@ -110,14 +94,14 @@ void FeatureManagerImpl::GetFeatureProperties(
 // Memory exhaustion here fails the construction, as it does anywhere else
 // in it: InitFeatureManager() then reports kStatusFailure.
 void FeatureManagerImpl::BuildAnswerTable() {
-  m_answerTables.Publish(detail::FeatureAnswerTable::Build(AnswerSourcesOf()));
+  m_frozenAnswers.Publish(detail::FeatureAnswerTable::Build(DocumentMaps()));
 }
 
 void FeatureManagerImpl::FreezeAnswerTable() noexcept {
-  const detail::FeatureAnswerTable* table = m_answerTables.Current();
+  const detail::FeatureAnswerTable* table = m_frozenAnswers.Table();
   if (table == nullptr || table->IsFinal()) return;
   try {
-    m_answerTables.Publish(detail::FeatureAnswerTable::Freeze(
+    m_frozenAnswers.Publish(detail::FeatureAnswerTable::Freeze(
         *table, m_overrideFeatures, m_featureProperties));
   } catch (const std::bad_alloc&) {
     // The table of recorded verdicts stays: its recorded answers are still
@@ -127,7 +111,7 @@ void FeatureManagerImpl::FreezeAnswerTable() noexcept {
 
 void FeatureManagerImpl::PatchAnswerTable(const std::string& name,
                                           bool enabled) noexcept {
-  detail::FeatureAnswerTable* table = m_answerTables.CurrentForWriter();
+  detail::FeatureAnswerTable* table = m_frozenAnswers.TableForWriter();
   if (table == nullptr) return;
   try {
     std::vector<std::string_view> changed;
@@ -142,11 +126,11 @@ void FeatureManagerImpl::PatchAnswerTable(const std::string& name,
     }
     const bool isFinal = table->IsFinal();
     std::unique_ptr<detail::FeatureAnswerTable> grown = table->Patch(
-        changed, AnswerSourcesOf(), isFinal ? &m_overrideFeatures : nullptr,
-        isFinal ? nullptr : &m_recordedAnswers);
-    if (grown != nullptr) m_answerTables.Publish(std::move(grown));
+        changed, DocumentMaps(), isFinal ? &m_overrideFeatures : nullptr,
+        isFinal ? nullptr : &m_frozenAnswers.Recorded());
+    if (grown != nullptr) m_frozenAnswers.Publish(std::move(grown));
   } catch (const std::bad_alloc&) {
-    m_answerTables.Withdraw();  // half patched: the maps answer from now on
+    m_frozenAnswers.Withdraw();  // half patched: the maps answer from now on
   }
 }
 

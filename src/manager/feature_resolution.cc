@@ -3,6 +3,8 @@
 
 #include "manager/answer_generation.h"
 #include "manager/feature_manager_impl.h"
+#include "manager/feature_path.h"
+#include "manager/feature_resolution.h"
 
 namespace qv {
 
@@ -42,7 +44,7 @@ detail::FeatureAnswer FeatureManagerImpl::AnswerByMaps(
     const std::string& name) {
   DecisionObserver seen;
   detail::FeatureAnswer answer;
-  answer.stage = ResolveFeatureStage(name, seen);
+  answer.stage = detail::ResolveFeatureStage(*this, name, seen);
   answer.enabled = seen.enabled;
   if (!answer.enabled) return answer;
   const auto it = m_featureProperties.find(name);
@@ -71,7 +73,7 @@ void FeatureManagerImpl::SetFeatureEnabled(const std::string& name,
       if (written) {
         manager.PatchAnswerTable(name, enabled);
       } else {
-        manager.m_answerTables.Withdraw();
+        manager.m_frozenAnswers.Withdraw();
       }
       detail::AdvanceAnswerGeneration();
     }
