@@ -1,9 +1,14 @@
-// The one implementation of IFeatureManager.
+// The one implementation of IFeatureManager: its state, and the functions
+// each of its files holds. feature_manager_impl.cc: construction and
+// SetFeatureEnabled(); feature_queries.cc: the feature queries;
+// feature_recording.cc: the recording of queried names while tracking is on;
+// override_application.cc: the override pushes; attribute_lookup.cc: the
+// attribute lookups. The lock-free reads are argued in frozen_answers.h, the
+// rules every query follows are in feature_rules.h.
 #ifndef QVFM_MANAGER_FEATURE_MANAGER_IMPL_H_
 #define QVFM_MANAGER_FEATURE_MANAGER_IMPL_H_
 
 #include <atomic>
-#include <functional>
 #include <istream>
 #include <map>
 #include <memory>
@@ -124,32 +129,44 @@ class FeatureManagerImpl final : public IFeatureManager {
   // runtime one.
   FeatureManagerImpl(FeatureDocument runtime, const std::string& platform);
 
-  // Frozen answers (feature_answers.cc). The map path: the resolution over
-  // the maps, for a manager without a table.
+  // Queries (feature_queries.cc). The map path: the resolution over the
+  // maps, for a manager without a table.
   detail::FeatureAnswer AnswerByMaps(const std::string& name);
+
+  // Recording (feature_recording.cc). Records `name` while tracking is on
+  // and calls then(recorded) in the same critical section.
+  template <class Then>
+  auto WhileRecording(const std::string& name, Then&& then)
+      -> decltype(then(false));
   // The first query of a name the table cannot answer yet: records it and
   // searches the override as one critical section, and keeps the verdict
   // for the lock-free queries that follow.
   detail::FeatureAnswer RecordAndAnswer(std::string_view name,
                                         std::uint32_t hash,
                                         const detail::AnswerEntry* entry);
-  // At construction; throws std::bad_alloc like the rest of it.
+
+  // The frozen tables. Built at construction (feature_manager_impl.cc;
+  // throws std::bad_alloc like the rest of it), patched by
+  // SetFeatureEnabled() (same file), frozen by the pushes that end tracking
+  // (override_application.cc, attribute_lookup.cc). Each but the build
+  // leaves the queries on the map path (or the lock) when memory runs out.
   void BuildAnswerTable();
-  // Each leaves the queries on the map path when memory runs out.
-  void FreezeAnswerTable() noexcept;
   void PatchAnswerTable(const std::string& name, bool enabled) noexcept;
+  void FreezeAnswerTable() noexcept;
   void FreezeAttributeTable() noexcept;
   // The entry of the frozen attribute table for `name`; `frozen` tells
   // whether there is a table (without one the lookups take the lock).
   const detail::AttributeEntry* FindFrozenAttribute(const std::string& name,
                                                     bool& frozen) const;
 
-  // Attribute lookups share everything but the conversion of the text.
+  // Attributes (attribute_lookup.cc). The lookups share everything but the
+  // conversion of the text.
   template <class Convert>
   auto LookupAttribute(const std::string& name, Convert&& convert)
       -> decltype(convert(static_cast<const std::string*>(nullptr)));
 
-  // Push bodies; they may throw, the public wrappers turn that into status.
+  // Overrides (override_application.cc). Push bodies; they may throw, the
+  // public wrappers turn that into status.
   void ApplyFeatureOverrides(FeatureOverrideMap& overrides,
                              QVFMZephraSyncState state);
   // Returns whether this push ended attribute tracking.
@@ -164,7 +181,6 @@ class FeatureManagerImpl final : public IFeatureManager {
   FeatureOverrideMap m_overrideFeatures;      // GUARDED_BY(m_featureLock)
                                               // while tracking is on
   AttributeOverrideMap m_overrideAttributes;  // GUARDED_BY(m_attributeLock)
-  std::string m_featureFilePath;
   std::string m_platform;
   // Cleared once, with release ordering, while m_featureLock is held; read
   // by queries with acquire ordering and without the lock.
