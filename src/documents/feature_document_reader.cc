@@ -12,6 +12,7 @@
 #include <boost/property_tree/xml_parser.hpp>
 
 #include "documents/document_depth.h"
+#include "documents/document_error.h"
 #include "documents/document_path.h"
 #include "documents/feature_document_walk.h"
 
@@ -41,9 +42,9 @@ std::string TakeStreamContent(std::istream& stream,
       content.append(chunk, static_cast<std::size_t>(got));
     }
   } catch (const std::ios_base::failure&) {
-    throw xml::xml_parser_error("read error", fileName, 0);
+    throw DocumentError("read error", fileName, 0);
   }
-  if (!stream.good()) throw xml::xml_parser_error("read error", fileName, 0);
+  if (!stream.good()) throw DocumentError("read error", fileName, 0);
   return content;
 }
 
@@ -57,10 +58,9 @@ void CheckDepth(std::string_view content, const std::string& fileName) {
               content.begin(),
               content.begin() + static_cast<std::ptrdiff_t>(violation.offset),
               '\n');
-  throw xml::xml_parser_error("elements nested more than " +
-                                  std::to_string(kMaxDocumentDepth) +
-                                  " levels deep",
-                              fileName, static_cast<unsigned long>(line));
+  throw DocumentError("elements nested more than " +
+                          std::to_string(kMaxDocumentDepth) + " levels deep",
+                      fileName, static_cast<unsigned long>(line));
 }
 
 boost::property_tree::ptree ParseText(std::string_view content,
@@ -73,8 +73,9 @@ boost::property_tree::ptree ParseText(std::string_view content,
   try {
     xml::read_xml(contentStream, tree, kReadFlags);
   } catch (const xml::xml_parser_error& error) {
-    // The reader names no file for a stream; name it for the host.
-    throw xml::xml_parser_error(error.message(), fileName, error.line());
+    // Boost's error stops here; the reader names no file for a stream, so
+    // the file is named for the host.
+    throw DocumentError(error.message(), fileName, error.line());
   }
   return tree;
 }
@@ -104,16 +105,16 @@ FeatureDocument ReadFeatureDocumentFile(const std::string& path,
   const std::filesystem::path file_path = DocumentPath(path);
   std::error_code statError;
   const auto type = std::filesystem::status(file_path, statError).type();
-  if (statError) throw xml::xml_parser_error("cannot open file", path, 0);
+  if (statError) throw DocumentError("cannot open file", path, 0);
   if (type != std::filesystem::file_type::regular) {
-    throw xml::xml_parser_error("not a regular file", path, 0);
+    throw DocumentError("not a regular file", path, 0);
   }
   std::string content;
   {
     // Binary, so that every platform reads the same bytes: Windows' text
     // mode would drop the CR of CR LF and end the file at a Ctrl-Z.
     std::ifstream file(file_path, std::ios::binary);
-    if (!file) throw xml::xml_parser_error("cannot open file", path, 0);
+    if (!file) throw DocumentError("cannot open file", path, 0);
     file.imbue(std::locale());
     content = TakeStreamContent(file, path);
   }  // the file is closed before the document is parsed

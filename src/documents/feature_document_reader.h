@@ -2,9 +2,9 @@
 // a FeatureDocument for one platform.
 //
 // Every reader parses the whole text before anything is walked, so a
-// document that fails to parse gives nothing. Errors are the XML reader's
-// boost::property_tree::xml_parser_error, naming the file (empty for a
-// stream or bytes) and the line where there is one: malformed markup,
+// document that fails to parse gives nothing. Errors are DocumentError
+// (documents/document_error.h), naming the file (empty for a stream or
+// bytes) and the line where there is one: malformed markup,
 // nesting deeper than kMaxDocumentDepth elements, a stream or file that
 // cannot be read.
 #ifndef QVFM_DOCUMENTS_FEATURE_DOCUMENT_READER_H_

@@ -38,9 +38,9 @@ class FeatureManagerImpl final : public IFeatureManager {
                      std::string platform);
   // Reads the runtime document from `runtimeDocument` unless a peek gives
   // end-of-file, then the built-in document (LoadCompileTimeFeatureFlags).
-  // Throws the XML reader's xml_parser_error for a document that cannot be
-  // read or parsed, std::runtime_error for a built-in document that cannot
-  // be decoded.
+  // Throws DocumentError (documents/document_error.h) for a document that
+  // cannot be read or parsed, std::runtime_error for a built-in document that
+  // cannot be decoded.
   FeatureManagerImpl(std::istream& runtimeDocument, const std::string& platform,
                      const std::string& unused);
   // As above, with the runtime document read from the file at `path` unless
