@@ -4,7 +4,7 @@
 #include <cstring>
 #include <ios>
 
-#include <boost/property_tree/detail/xml_parser_error.hpp>
+#include "documents/document_error.h"
 
 namespace qv::detail {
 
@@ -41,7 +41,6 @@ DocumentBuffer DocumentBuffer::Copy(std::string_view text) {
 DocumentBuffer DocumentBuffer::Read(std::istream& stream,
                                     const std::string& fileName,
                                     std::size_t sizeHint) {
-  namespace xml = boost::property_tree::xml_parser;
   stream.unsetf(std::ios::skipws);
   DocumentBuffer buffer(0);
   try {
@@ -66,9 +65,9 @@ DocumentBuffer DocumentBuffer::Read(std::istream& stream,
       buffer.size_ += static_cast<std::size_t>(got);
     }
   } catch (const std::ios_base::failure&) {
-    throw xml::xml_parser_error("read error", fileName, 0);
+    throw DocumentError("read error", fileName, 0);
   }
-  if (!stream.good()) throw xml::xml_parser_error("read error", fileName, 0);
+  if (!stream.good()) throw DocumentError("read error", fileName, 0);
   buffer.bytes_[buffer.size_] = '\0';
   return buffer;
 }

@@ -18,8 +18,7 @@
 #include <algorithm>
 #include <climits>
 
-#include <boost/property_tree/detail/xml_parser_error.hpp>
-
+#include "documents/document_error.h"
 #include "qv/feature_manager.h"
 
 namespace qv::detail {
@@ -260,10 +259,9 @@ void CheckDocumentDepth(std::string_view text, const std::string& fileName) {
       std::count(text.begin(),
                  text.begin() + static_cast<std::ptrdiff_t>(violation.offset),
                  '\n');
-  throw boost::property_tree::xml_parser::xml_parser_error(
-      "elements nested more than " + std::to_string(kMaxDocumentDepth) +
-          " levels deep",
-      fileName, static_cast<unsigned long>(line));
+  throw DocumentError("elements nested more than " +
+                          std::to_string(kMaxDocumentDepth) + " levels deep",
+                      fileName, static_cast<unsigned long>(line));
 }
 
 DepthViolation FindDepthViolation(std::string_view text, int limit) {

@@ -24,8 +24,8 @@ struct DepthViolation {
 DepthViolation FindDepthViolation(std::string_view text, int limit);
 
 // Refuses a text that nests deeper than kMaxDocumentDepth elements, which
-// the parser could not safely recurse into: throws the reader's
-// xml_parser_error "elements nested more than 64 levels deep", naming
+// the parser could not safely recurse into: throws the readers'
+// DocumentError "elements nested more than 64 levels deep", naming
 // `fileName` and the line of the start tag that went too deep.
 void CheckDocumentDepth(std::string_view text, const std::string& fileName);
 

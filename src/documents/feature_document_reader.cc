@@ -8,10 +8,10 @@
 #include <locale>
 
 #include <boost/property_tree/detail/rapidxml.hpp>
-#include <boost/property_tree/detail/xml_parser_error.hpp>
 
 #include "documents/document_buffer.h"
 #include "documents/document_depth.h"
+#include "documents/document_error.h"
 #include "documents/document_path.h"
 #include "documents/feature_document_walk.h"
 
@@ -19,7 +19,6 @@ namespace qv::detail {
 
 namespace {
 
-namespace xml = boost::property_tree::xml_parser;
 namespace rapidxml = boost::property_tree::detail::rapidxml;
 
 // The parser flags that Boost PropertyTree's read_xml derives from the
@@ -44,8 +43,8 @@ FeatureDocument ParseAndWalk(DocumentBuffer& buffer, std::string_view platform,
   } catch (const rapidxml::parse_error& error) {
     const long line = static_cast<long>(
         std::count(buffer.data(), error.where<char>(), '\n') + 1);
-    throw xml::xml_parser_error(error.what(), fileName,
-                                static_cast<unsigned long>(line));
+    throw DocumentError(error.what(), fileName,
+                        static_cast<unsigned long>(line));
   }
   FeatureDocument document;
   WalkFeatureDocument(parsed, platform, document);
@@ -76,9 +75,9 @@ FeatureDocument ReadFeatureDocumentFile(const std::string& path,
   const std::filesystem::path file_path = DocumentPath(path);
   std::error_code statError;
   const auto status = std::filesystem::status(file_path, statError);
-  if (statError) throw xml::xml_parser_error("cannot open file", path, 0);
+  if (statError) throw DocumentError("cannot open file", path, 0);
   if (status.type() != std::filesystem::file_type::regular) {
-    throw xml::xml_parser_error("not a regular file", path, 0);
+    throw DocumentError("not a regular file", path, 0);
   }
   // The size only sizes the buffer: the file is read to its end, however
   // long it is by then.
@@ -90,7 +89,7 @@ FeatureDocument ReadFeatureDocumentFile(const std::string& path,
     // Binary, so that every platform reads the same bytes: Windows' text
     // mode would drop the CR of CR LF and end the file at a Ctrl-Z.
     std::ifstream file(file_path, std::ios::binary);
-    if (!file) throw xml::xml_parser_error("cannot open file", path, 0);
+    if (!file) throw DocumentError("cannot open file", path, 0);
     file.imbue(std::locale());
     return DocumentBuffer::Read(file, path, sizeHint);
   }();  // the file is closed before the document is parsed

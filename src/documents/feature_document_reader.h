@@ -6,10 +6,11 @@
 // PropertyTree, with the flags read_xml uses for the library's reader
 // flags, and walks the parser's nodes into the FeatureDocument; no property
 // tree is built. A document that fails to parse gives nothing. Errors are
-// what read_xml raises, a boost::property_tree::xml_parser_error naming the
-// file (empty for a stream or bytes) and the line where there is one:
-// malformed markup (read_xml's message and line), nesting deeper than
-// kMaxDocumentDepth elements, a stream or file that cannot be read.
+// DocumentError (documents/document_error.h), with what read_xml would
+// have raised: naming the file (empty for a stream or bytes) and the line
+// where there is one: malformed markup (read_xml's message and line),
+// nesting deeper than kMaxDocumentDepth elements, a stream or file that
+// cannot be read.
 #ifndef QVFM_DOCUMENTS_FEATURE_DOCUMENT_READER_H_
 #define QVFM_DOCUMENTS_FEATURE_DOCUMENT_READER_H_
 

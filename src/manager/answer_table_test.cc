@@ -13,6 +13,7 @@
 
 #include "documents/feature_document_reader.h"
 #include "manager/feature_manager_impl.h"
+#include "manager/feature_resolution.h"
 #include "manager/name_hash.h"
 
 namespace qv {
@@ -114,7 +115,7 @@ detail::FeatureAnswer FromMaps(FeatureManagerImpl& manager,
                                const std::string& name) {
   detail::NoResolutionObserver observer;
   detail::FeatureAnswer answer;
-  answer.enabled = manager.ResolveFeature(name, observer);
+  answer.enabled = detail::ResolveFeature(manager, name, observer);
   if (!answer.enabled) return answer;
   const auto runtime = manager.RuntimeFeatures().find(name);
   const auto overridden = manager.OverrideFeatures().find(name);

@@ -28,10 +28,8 @@ auto FeatureManagerImpl::LookupAttribute(const std::string& name,
 
 void FeatureManagerImpl::FreezeAttributeTable() noexcept {
   try {
-    m_attributeTableStorage =
-        detail::AttributeTable::Build(m_overrideAttributes);
-    m_attributeTable.store(m_attributeTableStorage.get(),
-                           std::memory_order_release);
+    m_frozenAttributes.Publish(
+        detail::AttributeTable::Build(m_overrideAttributes));
   } catch (const std::bad_alloc&) {
     // No table: the lookups keep taking the lock.
   }
@@ -41,8 +39,7 @@ void FeatureManagerImpl::FreezeAttributeTable() noexcept {
 // frozen table answers without the lock; null until then.
 const detail::AttributeEntry* FeatureManagerImpl::FindFrozenAttribute(
     const std::string& name, bool& frozen) const {
-  const detail::AttributeTable* table =
-      m_attributeTable.load(std::memory_order_acquire);
+  const detail::AttributeTable* table = m_frozenAttributes.Table();
   frozen = table != nullptr;
   return frozen ? table->Find(name, detail::HashName(name)) : nullptr;
 }

@@ -6,6 +6,7 @@
 // from then on its override map never changes and readers take no lock.
 #include <iterator>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -131,6 +132,18 @@ bool FeatureManagerImpl::ApplyAttributeOverrides(
   // After the last change of m_overrideAttributes.
   m_trackAttributeQueries.store(false, std::memory_order_release);
   return true;
+}
+
+void FeatureManagerImpl::FreezeAnswerTable() noexcept {
+  const detail::FeatureAnswerTable* table = m_frozenAnswers.Table();
+  if (table == nullptr || table->IsFinal()) return;
+  try {
+    m_frozenAnswers.Publish(detail::FeatureAnswerTable::Freeze(
+        *table, m_overrideFeatures, m_featureProperties));
+  } catch (const std::bad_alloc&) {
+    // The table of recorded verdicts stays: its recorded answers are still
+    // final, and every other query takes the map path.
+  }
 }
 
 int FeatureManagerImpl::SetOverrideFeatures(FeatureOverrideMap&& overrides,

@@ -7,6 +7,7 @@
 #include <boost/property_tree/xml_parser.hpp>
 
 #include "documents/document_depth.h"
+#include "documents/document_error.h"
 #include "documents/feature_document_reader.h"
 #include "documents/platform_filter.h"
 #include "documents/vocabulary.h"
@@ -144,7 +145,8 @@ FeatureDocument ReadFeatureDocumentWithTree(std::string_view text,
   try {
     xml::read_xml(stream, tree, kReadFlags);
   } catch (const xml::xml_parser_error& error) {
-    throw xml::xml_parser_error(error.message(), fileName, error.line());
+    // The reader named no file for a stream; the library names it.
+    throw detail::DocumentError(error.message(), fileName, error.line());
   }
   FeatureDocument document;
   TreeWalk(platform, document).FeatureList(tree, "", true);
@@ -163,9 +165,9 @@ FeatureDocument ReadFeatureDocumentWithTree(std::istream& stream,
       content.append(chunk, static_cast<std::size_t>(got));
     }
   } catch (const std::ios_base::failure&) {
-    throw xml::xml_parser_error("read error", "", 0);
+    throw detail::DocumentError("read error", "", 0);
   }
-  if (!stream.good()) throw xml::xml_parser_error("read error", "", 0);
+  if (!stream.good()) throw detail::DocumentError("read error", "", 0);
   return ReadFeatureDocumentWithTree(content, platform);
 }
 
@@ -174,9 +176,9 @@ ReadOutcome OutcomeOf(const std::function<FeatureDocument()>& read) {
   try {
     outcome.document = read();
     outcome.parsed = true;
-  } catch (const xml::xml_parser_error& error) {
+  } catch (const detail::DocumentError& error) {
     outcome.message = error.message();
-    outcome.fileName = error.filename();
+    outcome.fileName = error.file();
     outcome.line = error.line();
   }
   return outcome;

@@ -25,7 +25,9 @@ FeatureDocument ReadFeatureDocumentWithTree(std::string_view text,
 FeatureDocument ReadFeatureDocumentWithTree(std::istream& stream,
                                             std::string_view platform);
 
-// What a reader made of a text: its document, or its xml_parser_error.
+// What a reader made of a text: its document, or its DocumentError (the
+// tree reader turns read_xml's xml_parser_error into one, as the library's
+// reader boundary did).
 struct ReadOutcome {
   bool parsed = false;
   FeatureDocument document;
@@ -34,7 +36,7 @@ struct ReadOutcome {
   unsigned long line = 0;
 };
 
-// Runs `read` and records what it gave. Any exception but xml_parser_error
+// Runs `read` and records what it gave. Any exception but DocumentError
 // passes through.
 ReadOutcome OutcomeOf(const std::function<FeatureDocument()>& read);
 
