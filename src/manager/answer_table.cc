@@ -31,9 +31,13 @@
 //    override map.
 // The empty name always answers false and is never in the table.
 // SetFeatureEnabled() changes only runtime entries; the entries it can
-// change are the names it wrote and the runtime names below them (the keys
-// from P + "/" on that start with it) and odd runtime names, whose ancestors
-// are checked apart; Patch() recomputes exactly those with MapLookup.
+// change are the names it wrote, and, for each written path whose entry now
+// blocks the names below it where it did not or the other way round, the
+// runtime names below it (the keys from P + "/" on that start with it) and
+// the odd runtime names that have it among their ancestor paths (joined
+// components, checked apart). A written path that blocked nothing before
+// and blocks nothing now (absent or enabled, then enabled) changes no
+// answer but its own. Patch() recomputes exactly those with MapLookup.
 #include "manager/answer_table.h"
 
 #include <algorithm>
@@ -327,13 +331,14 @@ std::unique_ptr<FeatureAnswerTable> FeatureAnswerTable::Grown(
 }
 
 std::unique_ptr<FeatureAnswerTable> FeatureAnswerTable::Patch(
-    const std::vector<std::string_view>& changed, const AnswerSources& sources,
+    const std::vector<std::string_view>& changed,
+    const std::vector<std::string_view>& flipped, const AnswerSources& sources,
     const FeatureOverrideMap* overrides, const RecordedAnswers* recorded) {
-  // The names to recompute: each written name and the runtime names below it.
-  std::vector<std::string_view> names;
+  // The names to recompute: each written name, and the runtime names below
+  // each written path whose blocking changed.
+  std::vector<std::string_view> names(changed.begin(), changed.end());
   std::string below;
-  for (const std::string_view name : changed) {
-    names.push_back(name);
+  for (const std::string_view name : flipped) {
     below.assign(name);
     below.push_back('/');
     for (auto it = sources.runtime.lower_bound(std::string_view(below));
@@ -355,9 +360,16 @@ std::unique_ptr<FeatureAnswerTable> FeatureAnswerTable::Patch(
   for (const std::string_view name : names) {
     target->Refresh(name, sources, overrides, recorded);
   }
+  if (flipped.empty()) return grown;
   const std::vector<std::string_view> odd = target->oddRuntimeNames_;
   for (const std::string_view name : odd) {
-    target->Refresh(name, sources, overrides, recorded);
+    bool involved = false;
+    ForEachAncestorPath(name, [&](std::string_view ancestor) {
+      involved =
+          std::find(flipped.begin(), flipped.end(), ancestor) != flipped.end();
+      return !involved;
+    });
+    if (involved) target->Refresh(name, sources, overrides, recorded);
   }
   return grown;
 }

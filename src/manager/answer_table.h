@@ -95,14 +95,17 @@ class FeatureAnswerTable {
   std::size_t ByteSize() const;
 
   // After SetFeatureEnabled() wrote the runtime entries `changed` (the name
-  // and, when enabling, its ancestor paths): recomputes in place the entries
-  // of those names and of every runtime name below them. With a final table
+  // and, when enabling, its ancestor paths), of which those in `flipped` now
+  // block the names below them where they did not, or no longer do:
+  // recomputes in place the entries of `changed`, and of every runtime name
+  // a path of `flipped` is an ancestor of. With a final table
   // `overrides` is the final override map; otherwise `recorded` gives the
   // verdicts of names recorded outside the table. Returns a larger table to
   // publish in place of this one when new names did not fit, else null.
   // Must not run concurrently with readers. Throws std::bad_alloc.
   std::unique_ptr<FeatureAnswerTable> Patch(
       const std::vector<std::string_view>& changed,
+      const std::vector<std::string_view>& flipped,
       const AnswerSources& sources, const FeatureOverrideMap* overrides,
       const RecordedAnswers* recorded);
 

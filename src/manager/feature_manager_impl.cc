@@ -101,16 +101,31 @@ void FeatureManagerImpl::SetFeatureEnabled(const std::string& name,
     FeatureManagerImpl& manager;
     const std::string& name;
     bool enabled;
+    std::vector<std::string> flipped;
     bool written = false;
     ~Refresh() {
       if (written) {
-        manager.PatchAnswerTable(name, enabled);
+        manager.PatchAnswerTable(name, enabled, flipped);
       } else {
         manager.m_frozenAnswers.Withdraw();
       }
       detail::AdvanceAnswerGeneration();
     }
-  } refresh{*this, name, enabled};
+  } refresh{*this, name, enabled, {}};
+  // The written paths whose entry will block the names below them where it
+  // did not, or the other way round: only below those can answers change.
+  // An absent path blocks nothing, as an enabled one.
+  const auto blocks = [this](std::string_view path) {
+    const auto it = m_runtimeFeatures.find(path);
+    return it != m_runtimeFeatures.end() && !it->second;
+  };
+  if (blocks(name) == enabled) refresh.flipped.push_back(name);
+  if (enabled) {
+    detail::ForEachAncestorPath(name, [&](std::string_view ancestor) {
+      if (blocks(ancestor)) refresh.flipped.emplace_back(ancestor);
+      return true;
+    });
+  }
   const QVFeatureEnableStage stage(enabled);
   m_runtimeFeatures.insert_or_assign(name, stage);
   if (!enabled) {
@@ -131,8 +146,9 @@ void FeatureManagerImpl::SetFeatureEnabled(const std::string& name,
   refresh.written = true;
 }
 
-void FeatureManagerImpl::PatchAnswerTable(const std::string& name,
-                                          bool enabled) noexcept {
+void FeatureManagerImpl::PatchAnswerTable(
+    const std::string& name, bool enabled,
+    const std::vector<std::string>& flippedPaths) noexcept {
   detail::FeatureAnswerTable* table = m_frozenAnswers.TableForWriter();
   if (table == nullptr) return;
   try {
@@ -146,11 +162,17 @@ void FeatureManagerImpl::PatchAnswerTable(const std::string& name,
         return true;
       });
     }
+    // As views of the map's keys, which stay in place.
+    std::vector<std::string_view> flipped;
+    for (const std::string& path : flippedPaths) {
+      flipped.push_back(m_runtimeFeatures.find(path)->first);
+    }
     const bool isFinal = table->IsFinal();
-    std::unique_ptr<detail::FeatureAnswerTable> grown = table->Patch(
-        changed, DocumentMaps(), isFinal ? &m_overrideFeatures : nullptr,
-        isFinal ? nullptr : &m_frozenAnswers.Recorded());
-    if (grown != nullptr) m_frozenAnswers.Publish(std::move(grown));
+    std::unique_ptr<detail::FeatureAnswerTable> grown =
+        table->Patch(changed, flipped, DocumentMaps(),
+                     isFinal ? &m_overrideFeatures : nullptr,
+                     isFinal ? nullptr : &m_frozenAnswers.Recorded());
+    if (grown != nullptr) m_frozenAnswers.Replace(std::move(grown));
   } catch (const std::bad_alloc&) {
     m_frozenAnswers.Withdraw();  // half patched: the maps answer from now on
   }

@@ -89,6 +89,11 @@ class FeatureManagerImpl final : public IFeatureManager {
   const detail::FeatureAnswerTable* AnswerTable() const {
     return m_frozenAnswers.Table();
   }
+  // The bytes of every answer table the manager keeps, the published one
+  // included; for the benchmarks.
+  std::size_t KeptAnswerTableBytes() const {
+    return m_frozenAnswers.KeptBytes();
+  }
   bool HasAttributeTable() const {
     return m_frozenAttributes.Table() != nullptr;
   }
@@ -151,7 +156,8 @@ class FeatureManagerImpl final : public IFeatureManager {
   // (override_application.cc, attribute_lookup.cc). Each but the build
   // leaves the queries on the map path (or the lock) when memory runs out.
   void BuildAnswerTable();
-  void PatchAnswerTable(const std::string& name, bool enabled) noexcept;
+  void PatchAnswerTable(const std::string& name, bool enabled,
+                        const std::vector<std::string>& flippedPaths) noexcept;
   void FreezeAnswerTable() noexcept;
   void FreezeAttributeTable() noexcept;
   // The entry of the frozen attribute table for `name`; `frozen` tells

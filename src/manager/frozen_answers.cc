@@ -77,6 +77,15 @@ void FrozenAnswers::Record(
   entry->verdict.store(verdict, std::memory_order_relaxed);
 }
 
+void FrozenAnswers::Replace(std::unique_ptr<FeatureAnswerTable> table) {
+  kept_.reserve(1);
+  // Relaxed: no reader overlaps W4 (the host's own synchronisation orders
+  // it before later queries), and the table is complete.
+  current_.store(table.get(), std::memory_order_relaxed);
+  kept_.clear();
+  kept_.push_back(std::move(table));  // reserved: cannot throw
+}
+
 void FrozenAnswers::Publish(std::unique_ptr<FeatureAnswerTable> table) {
   kept_.reserve(kept_.size() + 1);
   // Release: pairs with the acquire in Table(); the table is complete.

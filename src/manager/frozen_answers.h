@@ -39,7 +39,9 @@
 //  (1) A table, a slot array or a recorded name is complete before it is
 //      published (release store of its pointer; readers load it with
 //      acquire), and every one ever published stays alive until the manager
-//      is destroyed: a reader never sees one freed, however late it looks.
+//      is destroyed, or for a table until SetFeatureEnabled() (W4), which
+//      no reader overlaps, replaces it: a reader never sees one freed,
+//      however late it looks.
 //  (2) After publication, nothing in an answer table changes but the
 //      entries' override verdicts (W2, each from kUnknown to its final
 //      value, once), except by SetFeatureEnabled() (W4), which no reader
@@ -206,6 +208,18 @@ class FrozenAnswers {
   // one it replaces stays alive until destruction. Throws std::bad_alloc
   // before publishing.
   void Publish(std::unique_ptr<FeatureAnswerTable> table);
+  // W4: publishes `table` in place of the current one and frees every
+  // table kept before. The host runs SetFeatureEnabled() alone, so no query
+  // is reading any of them; only the table a freeze replaces (W3) can have
+  // readers, and only while that push runs. Throws std::bad_alloc before
+  // publishing.
+  void Replace(std::unique_ptr<FeatureAnswerTable> table);
+  // The bytes of every table kept, the published one included.
+  std::size_t KeptBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& table : kept_) bytes += table->ByteSize();
+    return bytes;
+  }
   // W4: queries take the map path from now on; never fails.
   void Withdraw() {
     // Relaxed: a null pointer publishes nothing, and no reader overlaps W4.
