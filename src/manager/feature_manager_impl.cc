@@ -164,6 +164,7 @@ void FeatureManagerImpl::PatchAnswerTable(
     }
     // As views of the map's keys, which stay in place.
     std::vector<std::string_view> flipped;
+    flipped.reserve(flippedPaths.size());
     for (const std::string& path : flippedPaths) {
       flipped.push_back(m_runtimeFeatures.find(path)->first);
     }
