@@ -9,6 +9,7 @@
 
 #include "manager/name_hash.h"
 #include "manager/number_text.h"
+#include "manager/slot_probe.h"
 
 namespace qv::detail {
 
@@ -31,12 +32,6 @@ const char* CurrentRadix() {
 #else
   return nullptr;
 #endif
-}
-
-std::size_t SlotCount(std::size_t entries) {
-  std::size_t slots = 16;
-  while (slots < entries * 2) slots *= 2;  // at most half full
-  return slots;
 }
 
 }  // namespace
@@ -87,8 +82,9 @@ std::unique_ptr<AttributeTable> AttributeTable::Build(
         entry.doubleValue = ParseDoublePrefix(text);
       }
     }
-    std::size_t slot = entry.hash & table->mask_;
-    while (table->slots_[slot].hash != 0) slot = (slot + 1) & table->mask_;
+    const std::size_t slot =
+        ProbeSlots(entry.hash, table->mask_,
+                   [&](std::size_t at) { return table->slots_[at].hash == 0; });
     table->slots_[slot] = {entry.hash, static_cast<std::uint32_t>(count)};
     ++count;
   }

@@ -23,6 +23,7 @@
 
 #include "manager/feature_maps.h"
 #include "manager/name_hash.h"
+#include "manager/slot_probe.h"
 
 namespace qv::detail {
 
@@ -52,16 +53,13 @@ class AttributeTable {
   AttributeTable& operator=(const AttributeTable&) = delete;
 
   const AttributeEntry* Find(std::string_view name, std::uint32_t hash) const {
-    std::size_t slot = hash & mask_;
-    while (true) {
-      const Slot& probe = slots_[slot];
-      if (probe.hash == 0) return nullptr;
-      if (probe.hash == hash) {
-        const AttributeEntry& entry = entries_[probe.index];
-        if (SameName(entry.name, name)) return &entry;
-      }
-      slot = (slot + 1) & mask_;
-    }
+    const std::size_t slot = ProbeSlots(hash, mask_, [&](std::size_t at) {
+      const Slot& probe = slots_[at];
+      return probe.hash == 0 ||
+             (probe.hash == hash && SameName(entries_[probe.index].name, name));
+    });
+    const Slot& found = slots_[slot];
+    return found.hash == 0 ? nullptr : &entries_[found.index];
   }
 
  private:

@@ -6,6 +6,7 @@
 // from then on its override map never changes and readers take no lock.
 #include <iterator>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -134,6 +135,21 @@ bool FeatureManagerImpl::ApplyAttributeOverrides(
   // table too (unless memory ran out building it).
   FreezeAttributeTable();
   return true;
+}
+
+void FeatureManagerImpl::FreezeAnswerTable() noexcept {
+  const detail::FeatureAnswerTable* table = m_frozenAnswers.Table();
+  if (table == nullptr || table->IsFinal()) return;
+  // A watched manager keeps the locked path for names not queried yet, so
+  // that the watch still sees their first queries.
+  if (m_firstQueryWatch.hook != nullptr) return;
+  try {
+    m_frozenAnswers.Publish(detail::FeatureAnswerTable::Freeze(
+        *table, m_overrideFeatures, m_featureProperties));
+  } catch (const std::bad_alloc&) {
+    // The table of recorded verdicts stays: its recorded answers are still
+    // final, and every other query takes the map path.
+  }
 }
 
 int FeatureManagerImpl::SetOverrideFeatures(FeatureOverrideMap&& overrides,

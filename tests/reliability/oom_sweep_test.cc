@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "manager/feature_manager_impl.h"
+#include "manager/feature_resolution.h"
 #include "qv/feature_manager.h"
 #include "qv/feature_manager_c.h"
 #include "sanitizer_leak_check.h"
@@ -579,7 +580,7 @@ TEST_F(OomSweep, SetFeatureEnabledKeepsAnswersExact) {
               for (const std::string& name : names) {
                 detail::NoResolutionObserver observer;
                 EXPECT_EQ(impl.IsFeatureEnabled(name),
-                          impl.ResolveFeature(name, observer))
+                          detail::ResolveFeature(impl, name, observer))
                     << name << " with allocation " << n << " failing";
               }
               DeinitFeatureManager();
