@@ -108,6 +108,8 @@ void FeatureManagerImpl::SetFeatureEnabled(const std::string& name,
       } else {
         manager.m_frozenAnswers.Withdraw();
       }
+      // A table withdrawn now or earlier is built again.
+      manager.UpdateAnswerTable();
       detail::AdvanceAnswerGeneration();
     }
   } refresh{*this, name, enabled};

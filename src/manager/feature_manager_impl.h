@@ -152,8 +152,13 @@ class FeatureManagerImpl final : public IFeatureManager {
   // leaves the queries on the map path (or the lock) when memory runs out.
   void BuildAnswerTable();
   void PatchAnswerTable(const std::string& name, bool enabled) noexcept;
-  void FreezeAnswerTable() noexcept;
   void FreezeAttributeTable() noexcept;
+  // After every push and SetFeatureEnabled() (override_application.cc):
+  // freezes the answer table once tracking has ended, and builds it again
+  // when none is published because memory ran out earlier, so that the
+  // queries return to one probe. Leaves everything as it was when memory
+  // runs out again.
+  void UpdateAnswerTable() noexcept;
   // The entry of the frozen attribute table for `name`; `frozen` tells
   // whether there is a table (without one the lookups take the lock).
   const detail::AttributeEntry* FindFrozenAttribute(const std::string& name,
@@ -201,6 +206,8 @@ class FeatureManagerImpl final : public IFeatureManager {
   // recorded names, kept under m_featureLock and read without it. The
   // writers and the readers are argued in frozen_answers.h.
   detail::FrozenAnswers m_frozenAnswers;
+  // Serialises UpdateAnswerTable(), which pushes on any thread run.
+  std::mutex m_tableLock;
   // Published once by the push that ends attribute tracking.
   detail::FrozenAttributes m_frozenAttributes;
 };
