@@ -55,11 +55,10 @@ struct AnswerEntry {
 
   // The three answers once the override verdict `known` is known.
   FeatureAnswer Answer(OverrideVerdict known) const {
-    const auto stage =
-        static_cast<QVFeatureEnableStage::LifeCycleStage>(runtimeStage);
-    return AnswerOf(known, documentAnswer,
-                    runtimeStage == kNoRuntimeStage ? nullptr : &stage,
-                    properties);
+    return AnswerOf(
+        known, documentAnswer, runtimeStage != kNoRuntimeStage,
+        static_cast<QVFeatureEnableStage::LifeCycleStage>(runtimeStage),
+        properties);
   }
 };
 

@@ -82,11 +82,6 @@ FeatureManagerImpl::FeatureManagerImpl(const std::string& path,
 
 FeatureManagerImpl::~FeatureManagerImpl() = default;
 
-detail::AnswerSources FeatureManagerImpl::DocumentMaps() const {
-  return {m_runtimeFeatures, m_builtinFeatures, m_configurableInRelease,
-          m_featureProperties};
-}
-
 // Memory exhaustion here fails the construction, as it does anywhere else
 // in it: InitFeatureManager() then reports kStatusFailure.
 void FeatureManagerImpl::BuildAnswerTable() {

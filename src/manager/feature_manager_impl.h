@@ -101,7 +101,10 @@ class FeatureManagerImpl final : public IFeatureManager {
   std::optional<bool> RecordAndFindOverride(const std::string& name,
                                             bool& recorded);
   // The document maps as the rules' lookups and the answer table take them.
-  detail::AnswerSources DocumentMaps() const;
+  detail::AnswerSources DocumentMaps() const {
+    return {m_runtimeFeatures, m_builtinFeatures, m_configurableInRelease,
+            m_featureProperties};
+  }
 
   // Read-only views for tools and tests. The document maps are fixed after
   // construction except for SetFeatureEnabled().

@@ -60,7 +60,8 @@ detail::FeatureAnswer FeatureManagerImpl::RecordAndAnswer(
       m_frozenAnswers.Record(entry, name, hash, verdict, properties);
   });
   if (entry != nullptr) return entry->Answer(verdict);
-  return detail::AnswerOf(verdict, false, nullptr, properties);
+  return detail::AnswerOf(verdict, false, false, QVFeatureEnableStage::Disabled,
+                          properties);
 }
 
 }  // namespace qv

@@ -84,7 +84,8 @@ struct RecordedName {
 
   // No document map holds the name: only an override can enable it.
   FeatureAnswer Answer() const {
-    return AnswerOf(verdict, false, nullptr, properties);
+    return AnswerOf(verdict, false, false, QVFeatureEnableStage::Disabled,
+                    properties);
   }
 };
 

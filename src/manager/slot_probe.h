@@ -45,12 +45,17 @@ struct IndexSlot {
 template <class Entry>
 Entry* FindIndexed(const IndexSlot* slots, std::size_t mask, Entry* entries,
                    std::string_view name, std::uint32_t hash) {
-  const std::size_t slot = ProbeSlots(hash, mask, [&](std::size_t at) {
+  Entry* found = nullptr;
+  ProbeSlots(hash, mask, [&](std::size_t at) {
     const IndexSlot& probe = slots[at];
-    return probe.hash == 0 ||
-           (probe.hash == hash && SameName(entries[probe.index].name, name));
+    if (probe.hash == 0) return true;  // not in the table
+    if (probe.hash != hash) return false;
+    Entry& entry = entries[probe.index];
+    if (!SameName(entry.name, name)) return false;
+    found = &entry;
+    return true;
   });
-  return slots[slot].hash == 0 ? nullptr : &entries[slots[slot].index];
+  return found;
 }
 
 // Puts the entry at `index`, hashed `hash`, into the first empty slot of
