@@ -1,9 +1,8 @@
 """SVG charts of a benchmark run for bench/report --plot DIR.
 
 query-cost.svg  the cost of one query by name shape, for IsFeatureEnabled,
-                GetFeatureStage and GetFeatureProperties, beside the bare
-                map searches that are their baseline, with tracking ended
-                and on;
+                GetFeatureStage and GetFeatureProperties, beside the frozen
+                probe that is their baseline, with tracking ended and on;
 throughput.svg  queries per second of all threads against the number of
                 threads, for IsFeatureEnabled beside the host-side map
                 under a shared mutex, per name shape;
@@ -51,13 +50,13 @@ def query_cost(pyplot, results, queries, shapes, tracking_modes, directory):
             axis = axes[row][column]
             library = [results.time(f"Query/{query}/{tracking}/{shape}")
                        for shape in shapes]
-            bare = [results.time(f"Bare/{query}/{tracking}/{shape}")
-                    for shape in shapes]
+            probe = [results.time(f"Frozen/{query}/{tracking}/{shape}")
+                     for shape in shapes]
             axis.bar([p - width / 2 for p in positions],
                      [t or 0 for t in library], width, label="library",
                      color="#1f77b4")
             axis.bar([p + width / 2 for p in positions],
-                     [t or 0 for t in bare], width, label="bare search",
+                     [t or 0 for t in probe], width, label="frozen probe",
                      color="#aaaaaa")
             axis.set_title(f"{query}, tracking {tracking}", fontsize=10)
             axis.set_xticks(list(positions))

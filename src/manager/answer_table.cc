@@ -230,7 +230,7 @@ bool IsOddPath(std::string_view name) {
 
 FeatureAnswerTable::FeatureAnswerTable(std::size_t capacity, bool final)
     : entries_(new AnswerEntry[capacity]),
-      slots_(new Slot[SlotCount(capacity)]),
+      slots_(new IndexSlot[SlotCount(capacity)]),
       capacity_(capacity),
       mask_(SlotCount(capacity) - 1),
       final_(final) {}
@@ -239,7 +239,7 @@ FeatureAnswerTable::~FeatureAnswerTable() = default;
 
 std::size_t FeatureAnswerTable::ByteSize() const {
   return sizeof(*this) + capacity_ * sizeof(AnswerEntry) +
-         (mask_ + 1) * sizeof(Slot) +
+         (mask_ + 1) * sizeof(IndexSlot) +
          oddRuntimeNames_.capacity() * sizeof(std::string_view);
 }
 
@@ -248,10 +248,7 @@ AnswerEntry& FeatureAnswerTable::Append(std::string_view name,
   AnswerEntry& entry = entries_[count_];
   entry.name = name;
   entry.hash = hash;
-  const std::size_t slot = ProbeSlots(
-      hash, mask_, [&](std::size_t at) { return slots_[at].hash == 0; });
-  slots_[slot].hash = hash;
-  slots_[slot].index = static_cast<std::uint32_t>(count_);
+  PlaceIndexed(slots_.get(), mask_, hash, count_);
   ++count_;
   return entry;
 }

@@ -55,11 +55,10 @@ struct AnswerEntry {
 
   // The three answers once the override verdict `known` is known.
   FeatureAnswer Answer(OverrideVerdict known) const {
-    const auto stage =
-        static_cast<QVFeatureEnableStage::LifeCycleStage>(runtimeStage);
-    return AnswerOf(known, documentAnswer,
-                    runtimeStage == kNoRuntimeStage ? nullptr : &stage,
-                    properties);
+    return AnswerOf(
+        known, documentAnswer, runtimeStage != kNoRuntimeStage,
+        static_cast<QVFeatureEnableStage::LifeCycleStage>(runtimeStage),
+        properties);
   }
 };
 
@@ -110,23 +109,12 @@ class FeatureAnswerTable {
       const RecordedAnswers* recorded);
 
  private:
-  struct Slot {
-    std::uint32_t hash = 0;  // 0: empty
-    std::uint32_t index = 0;
-  };
-
   FeatureAnswerTable(std::size_t capacity, bool final);
   // The entry of `name`, or null. The entry array is owned, not part of the
   // object's const view, so the same probe serves Find() and the writers
   // (FindForWriter()).
   AnswerEntry* Probe(std::string_view name, std::uint32_t hash) const {
-    const std::size_t slot = ProbeSlots(hash, mask_, [&](std::size_t at) {
-      const Slot& probe = slots_[at];
-      return probe.hash == 0 ||
-             (probe.hash == hash && SameName(entries_[probe.index].name, name));
-    });
-    const Slot& found = slots_[slot];
-    return found.hash == 0 ? nullptr : &entries_[found.index];
+    return FindIndexed(slots_.get(), mask_, entries_.get(), name, hash);
   }
   AnswerEntry* FindForWriter(std::string_view name, std::uint32_t hash) {
     return Probe(name, hash);
@@ -145,7 +133,7 @@ class FeatureAnswerTable {
                const RecordedAnswers* recorded);
 
   std::unique_ptr<AnswerEntry[]> entries_;
-  std::unique_ptr<Slot[]> slots_;
+  std::unique_ptr<IndexSlot[]> slots_;
   std::size_t capacity_ = 0;  // entries
   std::size_t count_ = 0;
   std::size_t mask_ = 0;  // slots - 1

@@ -53,7 +53,7 @@ std::optional<double> AttributeEntry::Double() const {
 
 AttributeTable::AttributeTable(std::size_t capacity)
     : entries_(new AttributeEntry[capacity]),
-      slots_(new Slot[SlotCount(capacity)]),
+      slots_(new IndexSlot[SlotCount(capacity)]),
       mask_(SlotCount(capacity) - 1) {}
 
 std::unique_ptr<AttributeTable> AttributeTable::Build(
@@ -82,10 +82,7 @@ std::unique_ptr<AttributeTable> AttributeTable::Build(
         entry.doubleValue = ParseDoublePrefix(text);
       }
     }
-    const std::size_t slot =
-        ProbeSlots(entry.hash, table->mask_,
-                   [&](std::size_t at) { return table->slots_[at].hash == 0; });
-    table->slots_[slot] = {entry.hash, static_cast<std::uint32_t>(count)};
+    PlaceIndexed(table->slots_.get(), table->mask_, entry.hash, count);
     ++count;
   }
   return table;

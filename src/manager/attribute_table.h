@@ -53,25 +53,14 @@ class AttributeTable {
   AttributeTable& operator=(const AttributeTable&) = delete;
 
   const AttributeEntry* Find(std::string_view name, std::uint32_t hash) const {
-    const std::size_t slot = ProbeSlots(hash, mask_, [&](std::size_t at) {
-      const Slot& probe = slots_[at];
-      return probe.hash == 0 ||
-             (probe.hash == hash && SameName(entries_[probe.index].name, name));
-    });
-    const Slot& found = slots_[slot];
-    return found.hash == 0 ? nullptr : &entries_[found.index];
+    return FindIndexed(slots_.get(), mask_, entries_.get(), name, hash);
   }
 
  private:
-  struct Slot {
-    std::uint32_t hash = 0;  // 0: empty
-    std::uint32_t index = 0;
-  };
-
   explicit AttributeTable(std::size_t capacity);
 
   std::unique_ptr<AttributeEntry[]> entries_;
-  std::unique_ptr<Slot[]> slots_;
+  std::unique_ptr<IndexSlot[]> slots_;
   std::size_t mask_ = 0;
   std::string radix_;  // the decimal point when the table was built
 };

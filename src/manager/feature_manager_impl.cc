@@ -86,11 +86,6 @@ FeatureManagerImpl::~FeatureManagerImpl() {
   }
 }
 
-detail::AnswerSources FeatureManagerImpl::DocumentMaps() const {
-  return {m_runtimeFeatures, m_builtinFeatures, m_configurableInRelease,
-          m_featureProperties};
-}
-
 // Memory exhaustion here fails the construction, as it does anywhere else
 // in it: InitFeatureManager() then reports kStatusFailure.
 void FeatureManagerImpl::BuildAnswerTable() {
@@ -117,6 +112,8 @@ void FeatureManagerImpl::EnableFeature(std::string_view name, bool enabled) {
       } else {
         manager.m_frozenAnswers.Withdraw();
       }
+      // A table withdrawn now or earlier is built again.
+      manager.UpdateAnswerTable();
       detail::AdvanceAnswerGeneration();
     }
   } refresh{*this, name, enabled, {}};

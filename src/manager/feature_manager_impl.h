@@ -125,7 +125,10 @@ class FeatureManagerImpl final : public IFeatureManager {
   std::optional<bool> RecordAndFindOverride(const std::string& name,
                                             bool& recorded);
   // The document maps as the rules' lookups and the answer table take them.
-  detail::AnswerSources DocumentMaps() const;
+  detail::AnswerSources DocumentMaps() const {
+    return {m_runtimeFeatures, m_builtinFeatures, m_configurableInRelease,
+            m_featureProperties};
+  }
 
   // Read-only views for tools and tests. The document maps are fixed after
   // construction except for SetFeatureEnabled().
@@ -177,8 +180,13 @@ class FeatureManagerImpl final : public IFeatureManager {
   void BuildAnswerTable();
   void PatchAnswerTable(std::string_view name, bool enabled,
                         const std::vector<std::string>& flippedPaths) noexcept;
-  void FreezeAnswerTable() noexcept;
   void FreezeAttributeTable() noexcept;
+  // After every push and SetFeatureEnabled() (override_application.cc):
+  // freezes the answer table once tracking has ended, and builds it again
+  // when none is published because memory ran out earlier, so that the
+  // queries return to one probe. Leaves everything as it was when memory
+  // runs out again.
+  void UpdateAnswerTable() noexcept;
   // The entry of the frozen attribute table for `name`; `frozen` tells
   // whether there is a table (without one the lookups take the lock).
   const detail::AttributeEntry* FindFrozenAttribute(std::string_view name,
@@ -229,6 +237,8 @@ class FeatureManagerImpl final : public IFeatureManager {
   // recorded names, kept under m_featureLock and read without it. The
   // writers and the readers are argued in frozen_answers.h.
   detail::FrozenAnswers m_frozenAnswers;
+  // Serialises UpdateAnswerTable(), which pushes on any thread run.
+  std::mutex m_tableLock;
   // Published once by the push that ends attribute tracking.
   detail::FrozenAttributes m_frozenAttributes;
   // Set only in a manager built for a test scope, before it is published.

@@ -60,8 +60,10 @@ detail::FeatureAnswer FeatureManagerImpl::RecordAndAnswer(
       m_frozenAnswers.Record(entry, name, hash, verdict, properties);
   });
   const detail::FeatureAnswer answer =
-      entry != nullptr ? entry->Answer(verdict)
-                       : detail::AnswerOf(verdict, false, nullptr, properties);
+      entry != nullptr
+          ? entry->Answer(verdict)
+          : detail::AnswerOf(verdict, false, false,
+                             QVFeatureEnableStage::Disabled, properties);
   m_firstQueryWatch.Report(
       name, answer.enabled,
       entry != nullptr || verdict != detail::OverrideVerdict::kNone);

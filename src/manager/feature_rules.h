@@ -10,7 +10,8 @@
 // search of the maps, from a walk over the maps in key order, or from what a
 // table entry stored.
 //
-// A lookup is any object with these members:
+// A lookup is any object with these members (`name` a std::string or a
+// std::string_view):
 //   bool Configurable(std::string_view name)
 //       whether either document marks `name` configurable in release;
 //   const QVFeatureEnableStage* Entry(DocumentMap map, std::string_view name)
@@ -29,6 +30,15 @@
 #include "manager/feature_answer.h"
 #include "manager/feature_path.h"
 #include "qv/feature_manager.h"
+
+// The rules are small and sit on the map path of every query and in the
+// table build's loop: always inlined, so that a lookup costs what its
+// searches cost and the no-op observer nothing (bench/instructions checks it).
+#if defined(__GNUC__)
+#define QVFM_RULE_INLINE [[gnu::always_inline]] inline
+#else
+#define QVFM_RULE_INLINE inline
+#endif
 
 namespace qv::detail {
 
@@ -70,9 +80,9 @@ bool NoAncestorDisabled(std::string_view name, EntryOf&& entry) {
 // `name`; else whether its stage is enabled (Internal, PublicBeta, Release)
 // and no ancestor path the map holds is disabled. The ancestors are asked
 // last, so a name the map does not decide costs one search.
-template <class Lookup>
-std::optional<bool> MapAnswer(Lookup& lookup, DocumentMap map,
-                              std::string_view name) {
+template <class Lookup, class Name>
+QVFM_RULE_INLINE std::optional<bool> MapAnswer(Lookup& lookup, DocumentMap map,
+                                               const Name& name) {
   const QVFeatureEnableStage* stage = lookup.Entry(map, name);
   if (stage == nullptr) return std::nullopt;
   return static_cast<bool>(*stage) && lookup.AncestorsEnabled(map, name);
@@ -81,8 +91,8 @@ std::optional<bool> MapAnswer(Lookup& lookup, DocumentMap map,
 // The documents' answer: the runtime document decides a name it holds that
 // is marked configurable in release, else the built-in document decides a
 // name it holds, else the name is not enabled.
-template <class Lookup>
-Decision DocumentDecision(Lookup& lookup, std::string_view name) {
+template <class Lookup, class Name>
+QVFM_RULE_INLINE Decision DocumentDecision(Lookup& lookup, const Name& name) {
   if (lookup.Configurable(name)) {
     if (const auto answer = MapAnswer(lookup, DocumentMap::kRuntime, name)) {
       return {FeatureSource::kRuntime, *answer};
@@ -138,21 +148,20 @@ inline QVFeatureEnableStage::LifeCycleStage StageOf(
 }
 
 // The three answers for one name from what decides them: the override
-// verdict, the documents' answer, the runtime document's stage (null when
-// it does not hold the name) and the name's properties (null when it has
-// none). The properties are reported only for an enabled name.
-inline FeatureAnswer AnswerOf(
-    OverrideVerdict verdict, bool documentAnswer,
-    const QVFeatureEnableStage::LifeCycleStage* runtimeStage,
-    const std::vector<FeatureProperty>* properties) {
+// verdict, the documents' answer, the runtime document's stage
+// (`runtimeStage`, when `inRuntime`: the runtime document holds the name)
+// and the name's properties (null when it has none). The properties are
+// reported only for an enabled name.
+inline FeatureAnswer AnswerOf(OverrideVerdict verdict, bool documentAnswer,
+                              bool inRuntime,
+                              QVFeatureEnableStage::LifeCycleStage runtimeStage,
+                              const std::vector<FeatureProperty>* properties) {
   FeatureAnswer answer;
   answer.enabled = FeatureDecision(verdict, [&] {
                      return Decision{FeatureSource::kNone, documentAnswer};
                    }).enabled;
   if (!answer.enabled) return answer;
-  answer.stage = StageOf(
-      StageSourceOf(true, runtimeStage != nullptr, verdict),
-      runtimeStage == nullptr ? QVFeatureEnableStage::Disabled : *runtimeStage);
+  answer.stage = StageOf(StageSourceOf(true, inRuntime, verdict), runtimeStage);
   answer.properties = properties;
   return answer;
 }
@@ -165,28 +174,35 @@ struct MapLookup {
   const Maps& maps;  // runtime, builtin, configurable: the document maps
   Observer& observer;
 
-  bool Configurable(std::string_view name) {
+  // The name keeps its own type (a std::string, a view) down to the
+  // searches, so that each comparison of the search is the one of that type.
+  template <class Name>
+  bool Configurable(const Name& name) {
     const bool marked = maps.configurable.count(name) != 0;
     observer.OnConfigurable(marked);
     return marked;
   }
-  const QVFeatureEnableStage* Entry(DocumentMap map, std::string_view name) {
-    const QVFeatureEnableStage* stage = Find(map, name);
+  template <class Name>
+  const QVFeatureEnableStage* Entry(DocumentMap map, const Name& name) {
+    const QVFeatureEnableStage* stage = Find(Stages(map), name);
     observer.OnEntry(map, stage);
     return stage;
   }
   bool AncestorsEnabled(DocumentMap map, std::string_view name) {
+    const auto& stages = Stages(map);
     return NoAncestorDisabled(name, [&](std::string_view ancestor) {
-      const QVFeatureEnableStage* stage = Find(map, ancestor);
+      const QVFeatureEnableStage* stage = Find(stages, ancestor);
       observer.OnAncestor(map, ancestor, stage);
       return stage;
     });
   }
 
-  const QVFeatureEnableStage* Find(DocumentMap map,
-                                   std::string_view name) const {
-    const auto& stages =
-        map == DocumentMap::kRuntime ? maps.runtime : maps.builtin;
+  const auto& Stages(DocumentMap map) const {
+    return map == DocumentMap::kRuntime ? maps.runtime : maps.builtin;
+  }
+  template <class StageMap, class Name>
+  static const QVFeatureEnableStage* Find(const StageMap& stages,
+                                          const Name& name) {
     const auto it = stages.find(name);
     return it == stages.end() ? nullptr : &it->second;
   }

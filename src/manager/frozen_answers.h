@@ -13,19 +13,24 @@
 //       override verdict in its table entry, or adds the name to the
 //       recorded answers, while it holds the feature lock. Such queries are
 //       therefore serialised with each other and with the pushes.
-//  (W3) the one feature push that ends tracking freezes the table (a copy
-//       with every verdict folded in) and publishes it, after releasing the
-//       feature lock. Only one push ever ends tracking: the flag is cleared
-//       once, under the lock, by the push that finds it set. No verdict
-//       store (W2) can follow the freeze: W2 stores only while it holds the
-//       lock and sees tracking on, and the push cleared the flag under the
-//       lock before it freezes. A query that recorded its name before took
-//       the lock before the push did, so its store happened before the
-//       freeze reads the table. The freeze does not run under the lock, so
-//       queries take the locked path meanwhile without waiting for it.
+//  (W3) FeatureManagerImpl::UpdateAnswerTable(), after every push (on the
+//       pushing thread, outside the feature lock, under the table lock,
+//       which serialises W3 with itself): once tracking has ended it
+//       publishes a frozen copy of the table with every verdict folded in,
+//       and when no table is published (memory ran out in W4) it builds one
+//       again. The first W3 to see tracking ended freezes; later ones find
+//       the table final and do nothing. No verdict store (W2) can follow the
+//       freeze: W2 stores only while it holds the feature lock and sees
+//       tracking on, and the push cleared the flag under the lock before
+//       W3 reads it. A query that recorded its name before took the lock
+//       before the push did, so its store happened before the freeze reads
+//       the table. A table built again while tracking is on knows no
+//       verdict yet, and W2 fills it in as it does at construction (no W2
+//       holds an entry of a withdrawn table: W4 runs alone).
 //  (W4) SetFeatureEnabled() patches the current table in place or publishes
-//       a larger one, or withdraws the table. The host runs it alone (see
-//       qv/feature_manager.h), so it races with no reader and no writer.
+//       a larger one, or withdraws the table when memory runs out, and then
+//       runs W3. The host runs it alone (see qv/feature_manager.h), so it
+//       races with no reader and no writer.
 //  (W5) the one attribute push that ends attribute tracking builds and
 //       publishes the frozen attribute table, once, after it released the
 //       attribute lock (as W3, for attributes).
@@ -81,7 +86,8 @@ struct RecordedName {
 
   // No document map holds the name: only an override can enable it.
   FeatureAnswer Answer() const {
-    return AnswerOf(verdict, false, nullptr, properties);
+    return AnswerOf(verdict, false, false, QVFeatureEnableStage::Disabled,
+                    properties);
   }
 };
 
