@@ -36,19 +36,6 @@ namespace xml = boost::property_tree::xml_parser;
 constexpr int kReadFlags =
     xml::no_concat_text | xml::no_comments | xml::trim_whitespace;
 
-// Generated once per size and kept, so that no run pays for it.
-const std::string& Document(std::int64_t features) {
-  static std::map<std::int64_t, std::string> documents;
-  auto it = documents.find(features);
-  if (it == documents.end()) {
-    it = documents
-             .emplace(features,
-                      GeneratedDocument(static_cast<std::size_t>(features)))
-             .first;
-  }
-  return it->second;
-}
-
 // Parses the document the way the library's reader does, and drops the
 // tree.
 void ReadXml(std::istream& stream) {
@@ -96,7 +83,7 @@ void InflateReadXmlBuiltin(benchmark::State& state) {
 }
 
 void InitDeinitRuntime(benchmark::State& state) {
-  const std::string& document = Document(state.range(0));
+  const std::string& document = KeptGeneratedDocument(state.range(0));
   RunStartUps(state, [&] {
     std::istringstream stream(document);
     const int status = InitFeatureManager(stream, "win", "");
@@ -107,7 +94,7 @@ void InitDeinitRuntime(benchmark::State& state) {
 }
 
 void ReadXmlRuntime(benchmark::State& state) {
-  const std::string& document = Document(state.range(0));
+  const std::string& document = KeptGeneratedDocument(state.range(0));
   RunStartUps(state, [&] {
     std::istringstream stream(document);
     ReadXml(stream);
@@ -122,7 +109,7 @@ void ReadXmlRuntime(benchmark::State& state) {
 // starts; `after` runs untimed after each start-up.
 template <class StartUp, class After>
 void RunSeries(benchmark::State& state, StartUp&& startUp, After&& after) {
-  const std::string& document = Document(state.range(0));
+  const std::string& document = KeptGeneratedDocument(state.range(0));
   const AllocationMeter meter;
   for (auto _ : state) {
     std::istringstream stream(document);

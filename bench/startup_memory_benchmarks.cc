@@ -70,23 +70,11 @@ std::int64_t PeakRise(StartUp&& startUp) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? rise : -1;
 }
 
-const std::string& Document(std::int64_t features) {
-  static std::map<std::int64_t, std::string> documents;
-  auto it = documents.find(features);
-  if (it == documents.end()) {
-    it = documents
-             .emplace(features,
-                      GeneratedDocument(static_cast<std::size_t>(features)))
-             .first;
-  }
-  return it->second;
-}
-
 // Runs the measure once per iteration and reports the rise in bytes and per
 // byte of the document.
 template <class Read>
 void MeasurePeak(benchmark::State& state, Read&& read) {
-  const std::string& document = Document(state.range(0));
+  const std::string& document = KeptGeneratedDocument(state.range(0));
   std::int64_t rise = -1;
   for (auto _ : state) {
     // Made before the child starts, and so before the peak is reset: the
