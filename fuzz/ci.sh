@@ -9,7 +9,8 @@
 #
 # Usage: fuzz/ci.sh            from the repository root (or anywhere)
 # Environment:
-#   FUZZ_SECONDS     run time of each fuzzer (default 60)
+#   FUZZ_SECONDS     run time of each of the library's fuzzers (default 60)
+#   TOOL_FUZZ_SECONDS  run time of each of the tool's fuzzers (default 30)
 #   FUZZ_BUILD_DIR   build directory (default build/fuzz, the preset's)
 #   FUZZ_JOBS        parallel build jobs (default: all cores)
 set -euo pipefail
@@ -58,24 +59,34 @@ PY
 
 failed=()
 summary=()
-for name in documents decoder operations; do
+# The tool's fuzzers (lint, finding_formats) run for TOOL_FUZZ_SECONDS, with
+# their own dictionaries.
+for name in documents decoder operations lint finding_formats; do
   corpus="$(seed "$name")"
+  dict=fuzz/feature_document.dict
+  time="$seconds"
+  case "$name" in
+    lint|finding_formats)
+      dict="fuzz/$name.dict"
+      time="${TOOL_FUZZ_SECONDS:-30}"
+      ;;
+  esac
   log="$artifacts/$name.log"
-  echo "== qvfm_fuzz_$name: ${seconds}s from $(ls "$corpus" | wc -l) seeds"
+  echo "== qvfm_fuzz_$name: ${time}s from $(ls "$corpus" | wc -l) seeds"
   # Documents past 4 KiB add little that smaller ones miss and slow every
   # execution down; the decoder's seeds hold the shipped document.
   limits=()
-  [ "$name" = documents ] && limits=(-max_len=4096)
+  case "$name" in documents|lint) limits=(-max_len=4096) ;; esac
   if "$build/fuzz/qvfm_fuzz_$name" "$corpus" "${limits[@]}" \
-      -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
-      -dict=fuzz/feature_document.dict \
+      -max_total_time="$time" -timeout=25 -rss_limit_mb=2048 \
+      -dict="$dict" \
       -artifact_prefix="$artifacts/$name-" -print_final_stats=1 \
       >"$log" 2>&1; then
     grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -1 || true
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
-    summary+=("$(printf '%-11s %8s exec/s  %10s runs in %ss' \
-      "$name" "${rate:-?}" "${runs:-?}" "$seconds")")
+    summary+=("$(printf '%-15s %8s exec/s  %10s runs in %ss' \
+      "$name" "${rate:-?}" "${runs:-?}" "$time")")
   else
     echo "qvfm_fuzz_$name FAILED; its log:"
     tail -n 60 "$log"

@@ -15,6 +15,37 @@ constexpr std::array<std::string_view, 5> kPredefinedEntities = {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// White space an author cannot see in a name: XML's own, and the Unicode
+// spaces an editor or a paste brings (no-break space, the ideographic space
+// U+3000, the spaces U+2000 to U+200A, U+202F, U+205F, and U+FEFF).
+constexpr std::array<std::string_view, 17> kUnicodeSpaces = {
+    "\xC2\xA0",     "\xE3\x80\x80", "\xE2\x80\x80", "\xE2\x80\x81",
+    "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85",
+    "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89",
+    "\xE2\x80\x8A", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xEF\xBB\xBF",
+    "\xE1\x9A\x80"};
+
+// The bytes of the white space that starts `text`, or 0.
+std::size_t LeadingSpace(std::string_view text) {
+  if (!text.empty() && IsSpace(text.front())) return 1;
+  for (const std::string_view space : kUnicodeSpaces) {
+    if (text.substr(0, space.size()) == space) return space.size();
+  }
+  return 0;
+}
+
+// The bytes of the white space that ends `text`, or 0.
+std::size_t TrailingSpace(std::string_view text) {
+  if (!text.empty() && IsSpace(text.back())) return 1;
+  for (const std::string_view space : kUnicodeSpaces) {
+    if (text.size() >= space.size() &&
+        text.substr(text.size() - space.size()) == space) {
+      return space.size();
+    }
+  }
+  return 0;
+}
+
 bool IsNameChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
          (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' ||
@@ -48,22 +79,30 @@ class NameVisitor : public located::WalkVisitor {
   void CheckName(const pugi::xml_node& element, const char* kind) {
     const pugi::xml_attribute name = located::LastAttribute(element, "name");
     const std::string value = name.value();
-    if (value.empty()) return;
-    const bool leading = IsSpace(value.front());
-    const bool trailing = IsSpace(value.back());
+    std::string_view trimmed = value;
+    const bool leading = LeadingSpace(trimmed) != 0;
+    while (const std::size_t n = LeadingSpace(trimmed))
+      trimmed.remove_prefix(n);
+    const bool trailing =
+        TrailingSpace(trimmed) != 0 || (leading && trimmed.empty());
+    while (const std::size_t n = TrailingSpace(trimmed))
+      trimmed.remove_suffix(n);
     if (!leading && !trailing) return;
-    std::size_t first = 0;
-    std::size_t last = value.size();
-    while (first < last && IsSpace(value[first])) ++first;
-    while (last > first && IsSpace(value[last - 1])) --last;
+    const std::string start = std::string(kind) + " name " + Quoted(value);
+    if (trimmed.empty()) {
+      sink_.Add(document_.Offset(name), "name-whitespace",
+                start +
+                    " is nothing but white space: only a query for exactly "
+                    "these characters finds it");
+      return;
+    }
     const char* where = leading && trailing ? "leading and trailing"
                         : leading           ? "leading"
                                             : "trailing";
     sink_.Add(document_.Offset(name), "name-whitespace",
-              std::string(kind) + " name " + Quoted(value) + " has " + where +
+              start + " has " + where +
                   " white space, which is part of the name: a query for " +
-                  Quoted(value.substr(first, last - first)) +
-                  " does not find it");
+                  Quoted(trimmed) + " does not find it");
   }
 
   // Entity references in the attribute values as written: "&name;" other

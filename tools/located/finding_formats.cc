@@ -30,7 +30,9 @@ bool IsPseudoFile(std::string_view label) {
 // Where the text of `label` is: a URI relative to kSourceRoot, an absolute
 // file: URI, or a description.
 nlohmann::ordered_json ArtifactLocation(const std::string& label) {
-  if (IsPseudoFile(label)) return {{"description", {{"text", label}}}};
+  if (IsPseudoFile(label)) {
+    return {{"description", {{"text", EscapedText(label)}}}};
+  }
   const std::string uri = FileUri(label);
   if (uri.rfind("file:", 0) == 0) return {{"uri", uri}};
   return {{"uri", uri}, {"uriBaseId", kSourceRoot}};

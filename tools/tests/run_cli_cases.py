@@ -26,8 +26,8 @@ strict XML parsers see), {binary} (a file with NUL bytes), {dir} (a
 directory), {crlines} (CR, CRLF and LF line ends), {linktree} (a source tree
 with a symbolic link out of it), {utf8} (a document whose name is not ASCII),
 {long-name} (a name of 100,000 components), {odd-names} (names with control
-characters, a stray byte, a backtick, a Mermaid directive, and characters
-above U+FFFF before a finding), {bom} (a finding on line 1 after a UTF-8
+characters, a stray byte, a backtick, a Mermaid directive, characters above
+U+FFFF before a finding, and names with Unicode white space or only blanks), {bom} (a finding on line 1 after a UTF-8
 byte order mark).
 
 Run from anywhere: fixtures are looked up in --fixtures, which is also the
@@ -128,6 +128,10 @@ def generated_inputs(directory):
                   b'<Feature name="%%{init: {}}%%" enabled="1" configurableInRelease="1"/>\n'
                   b'<Feature name="\xe4\xb8\xad\xf0\x9f\x98\x80" enabled="yes" '
                   b'configurableInRelease="1"/>\n'
+                  b'<Feature name="\xc2\xa0Nbsp" enabled="1" configurableInRelease="1"/>\n'
+                  b'<Feature name="Ideographic\xe3\x80\x80" enabled="1" '
+                  b'configurableInRelease="1"/>\n'
+                  b'<Feature name="  " enabled="1" configurableInRelease="1"/>\n'
                   b'</Features>\n')
     bom = os.path.join(directory, "bom.xml")
     with open(bom, "wb") as out:
