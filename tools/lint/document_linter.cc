@@ -271,7 +271,8 @@ std::vector<located::Finding> LintDocument(const DocumentInput& input,
   StructureVisitor visitor(document, sink, read, settings);
   located::WalkLocated(document, visitor);
   CheckReachability(read, visitor.first_elements(), sink);
-  CheckConfigurable(read, visitor.first_elements(), sink);
+  CheckConfigurable(read, visitor.first_elements(), input, settings.platform,
+                    sink);
   CheckNames(document, input.text, sink);
   std::vector<located::Finding>& findings = sink.findings();
   std::stable_sort(findings.begin(), findings.end(),
