@@ -28,7 +28,7 @@ with a symbolic link out of it), {utf8} (a document whose name is not ASCII),
 {long-name} (a name of 100,000 components), {odd-names} (names with control
 characters, a stray byte, a backtick, a Mermaid directive, characters above
 U+FFFF before a finding, and names with Unicode white space or only blanks), {bom} (a finding on line 1 after a UTF-8
-byte order mark).
+byte order mark), {utf16} (a document saved as UTF-16).
 
 Run from anywhere: fixtures are looked up in --fixtures, which is also the
 working directory of every run, so messages show the fixtures' plain names.
@@ -138,6 +138,10 @@ def generated_inputs(directory):
         out.write(b'\xef\xbb\xbf<Features><Feature name="A" enabled="yes" '
                   b'configurableInRelease="1"/></Features>\n')
     inputs["bom"] = bom
+    utf16 = os.path.join(directory, "utf16.xml")
+    with open(utf16, "wb") as out:
+        out.write('<Features><Feature name="A" enabled="1"/></Features>'.encode("utf-16"))
+    inputs["utf16"] = utf16
     inputs.update({"long-name": long_name, "odd-names": odd_names})
     inputs.update({"binary": binary, "dir": directory, "utf8": utf8,
                    "linktree": linktree, "crlines": crlines})
