@@ -13,6 +13,7 @@
 #include "cli/tool_error.h"
 #include "documents/vocabulary.h"
 #include "lint/configurable_check.h"
+#include "lint/encoding_check.h"
 #include "lint/feature_checks.h"
 #include "lint/name_checks.h"
 #include "located/finding_sink.h"
@@ -274,6 +275,7 @@ std::vector<located::Finding> LintDocument(const DocumentInput& input,
   CheckConfigurable(read, visitor.first_elements(), input, settings.platform,
                     sink);
   CheckNames(document, input.text, sink);
+  CheckEncodingDeclaration(input.text, sink);
   std::vector<located::Finding>& findings = sink.findings();
   std::stable_sort(findings.begin(), findings.end(),
                    [](const located::Finding& a, const located::Finding& b) {

@@ -114,6 +114,13 @@ const std::vector<located::Rule>& LintRules() {
        "configurableInRelease=\"1\" or remove it. An unmarked "
        "entry that holds a marked nested entry is not reported: it still "
        "acts as that entry's ancestor, so a Disabled stage there blocks it."},
+      {"encoding-declaration",
+       "an XML declaration that names an encoding other than UTF-8",
+       "The library reads every document as UTF-8, whatever its XML "
+       "declaration says. With encoding=\"ISO-8859-1\", a name written "
+       "\"Caf\u00e9\" in that encoding is read as the bytes \"Caf\\xE9\", "
+       "which no query for \"Caf\u00e9\" finds. Save the document as UTF-8 "
+       "and declare encoding=\"utf-8\" (or no encoding)."},
       {"name-whitespace", "a name with white space at either end",
        "White space at the start or end of a \"name\" is part of the name: "
        "name=\" Editor\" defines the path \" Editor\", which a query for "
