@@ -52,4 +52,18 @@ void CheckEncodingDeclaration(std::string_view text,
                "UTF-8 and declare encoding=\"utf-8\"");
 }
 
+void CheckLateDeclaration(std::string_view text, located::FindingSink& sink) {
+  const std::size_t start = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+  for (std::size_t at = text.find("<?xml", start + 1);
+       at != std::string_view::npos; at = text.find("<?xml", at + 1)) {
+    const char next = at + 5 < text.size() ? text[at + 5] : '\0';
+    if (next != ' ' && next != '\t' && next != '\r' && next != '\n') continue;
+    sink.Add(at, "position-parser",
+             "the library reads past this, but stricter XML tools do not: an "
+             "XML declaration is allowed only at the very start of a "
+             "document");
+    return;
+  }
+}
+
 }  // namespace qvfm_tool::lint

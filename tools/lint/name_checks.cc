@@ -1,6 +1,8 @@
 #include "lint/name_checks.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <string>
 #include <utility>
 
@@ -124,13 +126,75 @@ class NameVisitor : public located::WalkVisitor {
     }
   }
 
+  // What a strict parser refuses in a value that the library reads: a "<",
+  // a "&" that starts no reference, a character reference to no XML
+  // character. Returns whether it reported one at `amp`.
+  bool CheckStrict(const std::string& attribute, std::size_t amp,
+                   std::size_t end) {
+    std::string problem;
+    if (amp + 1 < end && text_[amp + 1] == '#') {
+      problem = CharacterReferenceProblem(amp, end);
+    } else {
+      std::size_t i = amp + 1;
+      while (i < end && IsNameChar(text_[i])) ++i;
+      if (i == amp + 1 || i >= end || text_[i] != ';') {
+        problem =
+            "a bare \"&\", which the library keeps as it is (write "
+            "&amp;)";
+      }
+    }
+    if (problem.empty()) return false;
+    sink_.Add(amp, "position-parser",
+              "the library reads this, but stricter XML tools do not: " +
+                  problem + ", in " + attribute + "=...");
+    return true;
+  }
+
+  // "&#...;" at `amp`: what is wrong with it, or "".
+  std::string CharacterReferenceProblem(std::size_t amp, std::size_t end) {
+    const bool hex = amp + 2 < end && text_[amp + 2] == 'x';
+    const unsigned long base = hex ? 16 : 10;
+    std::size_t at = amp + (hex ? 3 : 2);
+    unsigned long code = 0;
+    const std::size_t first = at;
+    for (; at < end; ++at) {
+      const auto c = static_cast<unsigned char>(
+          std::tolower(static_cast<unsigned char>(text_[at])));
+      const unsigned long digit =
+          std::isdigit(c) != 0 ? c - '0'
+                               : (c >= 'a' && c <= 'f' ? c - 'a' + 10 : 99);
+      if (digit >= base) break;
+      code = std::min(0x110000ul, code * base + digit);
+    }
+    if (at == first || at >= end || text_[at] != ';') {
+      return "a \"&#\" that starts no character reference";
+    }
+    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    const bool control =
+        code < 0x20 && code != 0x9 && code != 0xA && code != 0xD;
+    if (!surrogate && !control && code <= 0x10FFFF) return "";
+    return "the character reference " +
+           std::string(text_.substr(amp, at + 1 - amp)) +
+           ", which names no XML character" +
+           (surrogate ? " (the library stores it as bytes that are not UTF-8)"
+                      : "");
+  }
+
   void CheckValue(const std::string& attribute, std::size_t begin,
                   std::size_t end) {
+    const std::size_t less = text_.substr(0, end).find('<', begin);
+    if (less != std::string_view::npos) {
+      sink_.Add(less, "position-parser",
+                "the library reads this, but stricter XML tools do not: a "
+                "\"<\" (write &lt;), in " +
+                    attribute + "=...");
+    }
     // Searched within the value only: from each value to the end of the
     // text, a document without "&" would take quadratic time.
     const std::string_view upToEnd = text_.substr(0, end);
     for (std::size_t amp = upToEnd.find('&', begin); amp < end;
          amp = upToEnd.find('&', amp + 1)) {
+      if (CheckStrict(attribute, amp, end)) continue;
       std::size_t i = amp + 1;
       while (i < end && IsNameChar(text_[i])) ++i;
       if (i == amp + 1 || i >= end || text_[i] != ';') continue;

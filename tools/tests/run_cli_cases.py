@@ -28,7 +28,8 @@ with a symbolic link out of it), {utf8} (a document whose name is not ASCII),
 {long-name} (a name of 100,000 components), {odd-names} (names with control
 characters, a stray byte, a backtick, a Mermaid directive, characters above
 U+FFFF before a finding, and names with Unicode white space or only blanks), {bom} (a finding on line 1 after a UTF-8
-byte order mark), {utf16} (a document saved as UTF-16).
+byte order mark), {utf16} (a document saved as UTF-16), {strict} (XML that the library reads
+and strict parsers refuse).
 
 Run from anywhere: fixtures are looked up in --fixtures, which is also the
 working directory of every run, so messages show the fixtures' plain names.
@@ -142,6 +143,17 @@ def generated_inputs(directory):
     with open(utf16, "wb") as out:
         out.write('<Features><Feature name="A" enabled="1"/></Features>'.encode("utf-16"))
     inputs["utf16"] = utf16
+    strict = os.path.join(directory, "strict.xml")
+    with open(strict, "w", encoding="ascii") as out:
+        out.write('<Features>\n'
+                  '<Feature name="A&B" enabled="1" configurableInRelease="1"/>\n'
+                  '<Feature name="A<B" enabled="1" configurableInRelease="1"/>\n'
+                  '<Feature name="Nul&#0;" enabled="1" configurableInRelease="1"/>\n'
+                  '<Feature name="Half&#xD800;" enabled="1" configurableInRelease="1"/>\n'
+                  'loose text &bogus;\n'
+                  '<?xml version="1.0"?>\n'
+                  '</Features>\n')
+    inputs["strict"] = strict
     inputs.update({"long-name": long_name, "odd-names": odd_names})
     inputs.update({"binary": binary, "dir": directory, "utf8": utf8,
                    "linktree": linktree, "crlines": crlines})
