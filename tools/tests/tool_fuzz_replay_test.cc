@@ -4,44 +4,18 @@
 // input's name on standard error.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <string>
 
+#include "replay.h"
 #include "tool_harnesses.h"
 
 namespace qvfm_tool {
 namespace {
 
-using Harness = void (*)(const std::uint8_t*, std::size_t);
+using qv::fuzz::FuzzerCase;
 
-// Replays every file under fuzz/<folder>; returns how many there were.
-std::size_t ReplayFolder(Harness harness, const std::string& folder) {
-  std::size_t replayed = 0;
-  const std::filesystem::path root =
-      std::filesystem::path(QVFM_FUZZ_DIR) / folder;
-  for (const auto& entry : std::filesystem::directory_iterator(root)) {
-    if (!entry.is_regular_file() || entry.path().extension() == ".md") continue;
-    std::ifstream file(entry.path(), std::ios::binary);
-    const std::string input((std::istreambuf_iterator<char>(file)),
-                            std::istreambuf_iterator<char>());
-    std::cerr << "replaying " << entry.path().string() << "\n";
-    harness(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
-    ++replayed;
-  }
-  return replayed;
-}
-
-struct FuzzerCase {
-  const char* name;
-  Harness harness;
-};
-
-void PrintTo(const FuzzerCase& fuzzer, std::ostream* out) {
-  *out << fuzzer.name;
+std::size_t ReplayFolder(qv::fuzz::Harness harness, const std::string& folder) {
+  return qv::fuzz::ReplayFolder(harness, QVFM_FUZZ_DIR, folder);
 }
 
 class ToolFuzzReplay : public ::testing::TestWithParam<FuzzerCase> {};
