@@ -71,6 +71,7 @@ void RunFindingFormatsInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<Finding> findings =
       Findings({reinterpret_cast<const char*>(data), size});
   std::vector<qvfm_tool::located::Rule> rules;
+  rules.reserve(findings.size());
   for (const Finding& finding : findings) {
     rules.push_back({finding.rule, "summary", "explanation"});
   }

@@ -1,6 +1,7 @@
 #include "lint/configurable_check.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "cli/manager_setup.h"
@@ -74,24 +75,25 @@ void CheckConfigurable(const qv::FeatureDocument& runtime,
     if (ancestor) continue;
     if (!manager) manager = MakeManager(input, platform);
     const std::string gives = StillGives(*manager, runtime, path);
-    const std::string start =
+    std::string message =
         "feature " + Quoted(path) +
         " is marked configurableInRelease by neither document, so ";
+    if (gives.empty()) {
+      message +=
+          "every query ignores this entry (the built-in document decides); "
+          "mark it configurableInRelease=\"1\" or remove it";
+    } else {
+      message.append(
+          "the built-in document decides whether it is enabled, but this "
+          "entry still gives ");
+      message.append(gives).append(
+          ": mark it configurableInRelease=\"1\" to let it decide, or know "
+          "that removing it changes those");
+    }
     const auto at = located.find(path);
     sink.Add(at == located.end() ? std::nullopt
                                  : std::optional<std::size_t>(at->second),
-             "not-configurable",
-             gives.empty()
-                 ? start +
-                       "every query ignores this entry (the built-in document "
-                       "decides); mark it configurableInRelease=\"1\" or "
-                       "remove it"
-                 : start +
-                       "the built-in document decides whether it is enabled, "
-                       "but this entry still gives " +
-                       gives +
-                       ": mark it configurableInRelease=\"1\" to let it "
-                       "decide, or know that removing it changes those");
+             "not-configurable", std::move(message));
   }
 }
 
