@@ -45,6 +45,18 @@ std::string StillGives(qv::FeatureManagerImpl& manager,
   return gives.size() == 1 ? gives[0] : gives[0] + " and " + gives[1];
 }
 
+// The names the built-in document defines for `platform`: only for those
+// can it enable the name and let an unmarked entry give its stage and
+// properties, so only they need a manager. Read once per platform.
+const qv::FeatureDocument& BuiltinFor(const std::string& platform) {
+  static std::map<std::string, qv::FeatureDocument> read;
+  auto it = read.find(platform);
+  if (it == read.end()) {
+    it = read.emplace(platform, ReadBuiltinDocument(platform)).first;
+  }
+  return it->second;
+}
+
 }  // namespace
 
 void CheckConfigurable(const qv::FeatureDocument& runtime,
@@ -73,8 +85,11 @@ void CheckConfigurable(const qv::FeatureDocument& runtime,
       }
     }
     if (ancestor) continue;
-    if (!manager) manager = MakeManager(input, platform);
-    const std::string gives = StillGives(*manager, runtime, path);
+    std::string gives;
+    if (BuiltinFor(platform).stages.count(path) != 0) {
+      if (!manager) manager = MakeManager(input, platform);
+      gives = StillGives(*manager, runtime, path);
+    }
     std::string message =
         "feature " + Quoted(path) +
         " is marked configurableInRelease by neither document, so ";
