@@ -1,23 +1,30 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer harnesses with the fuzz preset and runs each fuzzer
 # from a copy of its seed corpus (plus its regression inputs, and for the
-# decoder the built-in document) for FUZZ_SECONDS seconds, with the
-# feature-document dictionary, and prints each fuzzer's executions a second.
+# decoder the built-in document) for FUZZ_SECONDS seconds (the fuzzers of
+# the tool's C++ lexer, reference scanner, generate, lint and finding
+# formats, and of qvfm-prune's document edit, for FUZZ_TOOL_SECONDS), with
+# the feature-document dictionary (C++ tokens for the lexer and the scanner,
+# escape-prone bytes for generate and the finding formats, XML leniencies
+# for lint), and
+# prints each fuzzer's executions a second.
 # Fails when any fuzzer reports a crash, a leak, a sanitizer finding, a
 # broken harness check or a timeout; the inputs are kept under
 # <build>/fuzz-artifacts.
 #
 # Usage: fuzz/ci.sh            from the repository root (or anywhere)
 # Environment:
-#   FUZZ_SECONDS     run time of each of the library's fuzzers (default 60)
-#   TOOL_FUZZ_SECONDS  run time of each of the tool's fuzzers (default 30)
+#   FUZZ_SECONDS     run time of each fuzzer of the library (default 60)
+#   FUZZ_TOOL_SECONDS  run time of each fuzzer of the tool's parsers
+#                    (default 30)
 #   FUZZ_BUILD_DIR   build directory (default build/fuzz, the preset's)
 #   FUZZ_JOBS        parallel build jobs (default: all cores)
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
-seconds="${FUZZ_SECONDS:-60}"
+library_seconds="${FUZZ_SECONDS:-60}"
+tool_seconds="${FUZZ_TOOL_SECONDS:-30}"
 build="${FUZZ_BUILD_DIR:-$root/build/fuzz}"
 jobs="${FUZZ_JOBS:-$(nproc)}"
 
@@ -42,7 +49,9 @@ seed() {
   # grown from it would read the shipped built-in document and run at a
   # fifth of the speed.
   rm -f "$corpus"/shipped_*
-  find "fuzz/regressions/$name" -type f ! -name '*.md' -exec cp {} "$corpus"/ \;
+  if [ -d "fuzz/regressions/$name" ]; then
+    find "fuzz/regressions/$name" -type f ! -name '*.md' -exec cp {} "$corpus"/ \;
+  fi
   case "$name" in
     decoder)
       # The built-in document as the library carries it: raw DEFLATE.
@@ -59,26 +68,33 @@ PY
 
 failed=()
 summary=()
-# The tool's fuzzers (lint, finding_formats) run for TOOL_FUZZ_SECONDS, with
-# their own dictionaries.
-for name in documents decoder operations lint finding_formats; do
-  corpus="$(seed "$name")"
+for name in documents decoder operations cpp_lexer refs_scan generate prune_document lint finding_formats; do
+  seconds="$library_seconds"
   dict=fuzz/feature_document.dict
-  time="$seconds"
   case "$name" in
+    cpp_lexer|refs_scan)
+      seconds="$tool_seconds"
+      dict=fuzz/cpp_source.dict
+      ;;
+    generate)
+      seconds="$tool_seconds"
+      dict=fuzz/generate.dict
+      ;;
+    prune_document) seconds="$tool_seconds" ;;
     lint|finding_formats)
+      seconds="$tool_seconds"
       dict="fuzz/$name.dict"
-      time="${TOOL_FUZZ_SECONDS:-30}"
       ;;
   esac
+  corpus="$(seed "$name")"
   log="$artifacts/$name.log"
-  echo "== qvfm_fuzz_$name: ${time}s from $(ls "$corpus" | wc -l) seeds"
+  echo "== qvfm_fuzz_$name: ${seconds}s from $(ls "$corpus" | wc -l) seeds"
   # Documents past 4 KiB add little that smaller ones miss and slow every
   # execution down; the decoder's seeds hold the shipped document.
   limits=()
-  case "$name" in documents|lint) limits=(-max_len=4096) ;; esac
+  case "$name" in documents|cpp_lexer|refs_scan|generate|prune_document|lint) limits=(-max_len=4096) ;; esac
   if "$build/fuzz/qvfm_fuzz_$name" "$corpus" "${limits[@]}" \
-      -max_total_time="$time" -timeout=25 -rss_limit_mb=2048 \
+      -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
       -dict="$dict" \
       -artifact_prefix="$artifacts/$name-" -print_final_stats=1 \
       >"$log" 2>&1; then
@@ -86,7 +102,7 @@ for name in documents decoder operations lint finding_formats; do
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
     summary+=("$(printf '%-15s %8s exec/s  %10s runs in %ss' \
-      "$name" "${rate:-?}" "${runs:-?}" "$time")")
+      "$name" "${rate:-?}" "${runs:-?}" "$seconds")")
   else
     echo "qvfm_fuzz_$name FAILED; its log:"
     tail -n 60 "$log"

@@ -15,7 +15,8 @@ constexpr const char* kExitCodesAndHelp =
     "refs warnings, check --quiet with a disabled name, diff with\n"
     "differences); 2 usage errors and unreadable or malformed documents.\n"
     "Run 'qvfm COMMAND --help' for the options of a command; docs/cli.md and\n"
-    "docs/lint.md describe the output and the lint rules.";
+    "docs/lint.md describe the output and the lint rules. 'qvfm prune'\n"
+    "retires a feature from C++ code (qvfm-prune, a package of its own).";
 #else
 // Without lint and refs (a build without pugixml), no command has findings.
 constexpr const char* kExitCodesAndHelp =
@@ -51,12 +52,17 @@ Application MakeApplication() {
   result.commands.push_back(AddLintCommand(app));
   result.commands.push_back(AddTreeCommand(app));
   result.commands.push_back(AddRefsCommand(app));
+  result.commands.push_back(AddGenerateCommand(app));
 #endif
   result.commands.push_back(AddAttributeCommand(app));
   result.commands.push_back(AddBuiltinCommand(app));
   result.commands.push_back(AddSchemaCommand(app));
+  // A command's own footer (generate's identifier rule) comes first; CLI11
+  // gives every other command the application's footer when it is added.
   for (const Command& command : result.commands) {
-    command.app->footer(footer);
+    const std::string own = command.app->get_footer();
+    const bool hasOwn = !own.empty() && own != footer;
+    command.app->footer(hasOwn ? own + "\n\n" + footer : footer);
   }
   return result;
 }

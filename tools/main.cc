@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include "application.h"
+#include "cli/external_command.h"
 #include "cli/platform_io.h"
 #include "cli/terminal_text.h"
 #include "cli/tool_error.h"
@@ -64,6 +65,9 @@ bool VersionWithMore(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** rawArgv) try {
+  if (qvfm_tool::IsExternalCommand(argc, rawArgv)) {
+    return qvfm_tool::RunExternalCommand(argc, rawArgv);
+  }
   // UTF-8 on every platform, so that document paths open as the library
   // opens them.
   std::vector<std::string> arguments = qvfm_tool::Utf8Arguments(argc, rawArgv);

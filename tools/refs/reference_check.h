@@ -10,6 +10,7 @@
 
 #include "located/finding.h"
 #include "refs/defined_features.h"
+#include "refs/generated_constants.h"
 #include "refs/tree_scan.h"
 
 namespace qvfm_tool::refs {
@@ -26,17 +27,23 @@ struct RefsSummary {
   std::size_t names = 0;       // distinct feature names among them
   std::size_t attributes = 0;  // attribute-name arguments
   std::size_t dynamic = 0;     // feature-name arguments not known as text
+  bool hintsStopped = false;   // too many undefined names for more hints
+  std::size_t ambiguous = 0;   // references among them to a constant with
+                               // several strings in its scope
 };
 
 struct RefsResult {
   std::vector<RefsFinding> findings;  // by file, then position
-  // For --verbose: each dynamic reference and each attribute name.
+  // For --verbose: each dynamic or ambiguous reference and each attribute
+  // name.
   std::vector<located::Finding> notes;
   RefsSummary summary;
 };
 
 struct RefsSettings {
   bool builtinUnused = false;  // unused-feature for the built-in document too
+  // Name constants of qvfm generate headers, resolved after the tree's own.
+  const GeneratedConstants* generated = nullptr;
 };
 
 RefsResult CheckReferences(const std::vector<ScannedFile>& files,

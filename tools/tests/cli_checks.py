@@ -246,7 +246,7 @@ def check_sarif(c):
              "missing.xml", f"SARIF invocation {invocation}")
     c.expect(list(findings[0]) == ["file", "line", "column", "severity", "rule", "message"],
              "finding members in order")
-    refs = ["--runtime", "runtime.xml", "--function", "AppFlag", "refs"]
+    refs = ["--runtime", "runtime.xml", "--function", "AppFlag:2", "refs"]
     findings = c.json("refs", "--json", *refs, expect_exit=1)["findings"]
     log = c.json("refs", "--format", "sarif", *refs, expect_exit=1)
     check_sarif_log(c, log, ["undefined-feature", "unused-feature"], findings)
@@ -264,12 +264,21 @@ def check_baseline(c):
         tree = os.path.join(scratch, "refs")
         shutil.copytree(os.path.join(c.fixtures, "refs"), tree)
         args = ["--runtime", "runtime.xml", tree]
-        c.run("refs", "--write-baseline", baseline, *args)
+        main = os.path.join(tree, "app", "main.cc")
+        # Two findings of one rule, file and name make one entry.
+        open(main, "a").write('bool again = IsFeatureEnabled("Edtor");\n')
+        written = subprocess.run([*c.qvfm, "refs", "--write-baseline", baseline, *args],
+                                 cwd=c.fixtures, capture_output=True, text=True,
+                                 timeout=120)
         keys = json.load(open(baseline))["findings"]
         c.expect(keys and all(list(k) == ["rule", "file", "name"] for k in keys),
                  "the baseline holds rule, file and name")
+        c.expect(f"wrote {len(keys)} baseline entries for {len(keys) + 1} findings"
+                 in written.stderr, f"the entries are counted: {written.stderr!r}")
         c.run("refs", "--baseline", baseline, *args)
-        main = os.path.join(tree, "app", "main.cc")
+        # The same tree spelt another way is the same tree.
+        c.run("refs", "--baseline", baseline, "--runtime", "runtime.xml",
+              os.path.join(scratch, ".", "refs", ""))
         text = open(main).read()
         open(main, "w").write("// a line more\n" + text)
         c.run("refs", "--baseline", baseline, *args)
@@ -323,12 +332,18 @@ def check_memory(c):
             block = b" " * (1 << 20)
             for _ in range(300):
                 out.write(block)
-        for args in (["list", "--runtime", text], ["lint", text], ["refs", huge]):
+        for args in (["list", "--runtime", text], ["lint", text]):
             result = subprocess.run([*c.qvfm, *args], capture_output=True, text=True,
                                     timeout=120, preexec_fn=limited)
             c.expect(result.returncode == 2 and
                      f"{args[-1]}: error: out of memory" in result.stderr,
                      f"{args[0]} on a huge input: {result.returncode} {result.stderr!r}")
+        # refs reads no source past its bound, and says so.
+        result = subprocess.run([*c.qvfm, "refs", huge], capture_output=True,
+                                text=True, timeout=120, preexec_fn=limited)
+        c.expect(result.returncode == 2 and
+                 f"{huge}: error: larger than 256 MiB, not read" in result.stderr,
+                 f"refs on a huge input: {result.returncode} {result.stderr!r}")
 
 
 def check_color(c):
