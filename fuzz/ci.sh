@@ -29,7 +29,11 @@ build="${FUZZ_BUILD_DIR:-$root/build/fuzz}"
 jobs="${FUZZ_JOBS:-$(nproc)}"
 
 cmake --preset fuzz -B "$build" >/dev/null
-cmake --build "$build" -j "$jobs"
+fuzzers=(documents decoder operations cpp_lexer refs_scan generate prune_document
+         lint finding_formats)
+# The fuzzers alone: the preset builds the tool for the lint and
+# finding-format harnesses, but neither its program nor its man pages.
+cmake --build "$build" -j "$jobs" --target "${fuzzers[@]/#/qvfm_fuzz_}"
 
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=1:malloc_context_size=10"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
@@ -68,7 +72,7 @@ PY
 
 failed=()
 summary=()
-for name in documents decoder operations cpp_lexer refs_scan generate prune_document lint finding_formats; do
+for name in "${fuzzers[@]}"; do
   seconds="$library_seconds"
   dict=fuzz/feature_document.dict
   case "$name" in
