@@ -2,10 +2,11 @@
 # Builds the libFuzzer harnesses with the fuzz preset and runs each fuzzer
 # from a copy of its seed corpus (plus its regression inputs, and for the
 # decoder the built-in document) for FUZZ_SECONDS seconds (the fuzzers of
-# the tool's C++ lexer, reference scanner and generate, and of qvfm-prune's
-# document edit, for FUZZ_TOOL_SECONDS), with the feature-document
-# dictionary (C++ tokens for the lexer and the scanner, escape-prone bytes
-# for generate), and
+# the tool's C++ lexer, reference scanner, generate, lint and finding
+# formats, and of qvfm-prune's document edit, for FUZZ_TOOL_SECONDS), with
+# the feature-document dictionary (C++ tokens for the lexer and the scanner,
+# escape-prone bytes for generate and the finding formats, XML leniencies
+# for lint), and
 # prints each fuzzer's executions a second.
 # Fails when any fuzzer reports a crash, a leak, a sanitizer finding, a
 # broken harness check or a timeout; the inputs are kept under
@@ -28,7 +29,11 @@ build="${FUZZ_BUILD_DIR:-$root/build/fuzz}"
 jobs="${FUZZ_JOBS:-$(nproc)}"
 
 cmake --preset fuzz -B "$build" >/dev/null
-cmake --build "$build" -j "$jobs"
+fuzzers=(documents decoder operations cpp_lexer refs_scan generate prune_document
+         lint finding_formats)
+# The fuzzers alone: the preset builds the tool for the lint and
+# finding-format harnesses, but neither its program nor its man pages.
+cmake --build "$build" -j "$jobs" --target "${fuzzers[@]/#/qvfm_fuzz_}"
 
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=1:malloc_context_size=10"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
@@ -67,7 +72,7 @@ PY
 
 failed=()
 summary=()
-for name in documents decoder operations cpp_lexer refs_scan generate prune_document; do
+for name in "${fuzzers[@]}"; do
   seconds="$library_seconds"
   dict=fuzz/feature_document.dict
   case "$name" in
@@ -80,6 +85,10 @@ for name in documents decoder operations cpp_lexer refs_scan generate prune_docu
       dict=fuzz/generate.dict
       ;;
     prune_document) seconds="$tool_seconds" ;;
+    lint|finding_formats)
+      seconds="$tool_seconds"
+      dict="fuzz/$name.dict"
+      ;;
   esac
   corpus="$(seed "$name")"
   log="$artifacts/$name.log"
@@ -87,7 +96,7 @@ for name in documents decoder operations cpp_lexer refs_scan generate prune_docu
   # Documents past 4 KiB add little that smaller ones miss and slow every
   # execution down; the decoder's seeds hold the shipped document.
   limits=()
-  case "$name" in documents|cpp_lexer|refs_scan|generate|prune_document) limits=(-max_len=4096) ;; esac
+  case "$name" in documents|cpp_lexer|refs_scan|generate|prune_document|lint) limits=(-max_len=4096) ;; esac
   if "$build/fuzz/qvfm_fuzz_$name" "$corpus" "${limits[@]}" \
       -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
       -dict="$dict" \
@@ -96,7 +105,7 @@ for name in documents decoder operations cpp_lexer refs_scan generate prune_docu
     grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -1 || true
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
-    summary+=("$(printf '%-11s %8s exec/s  %10s runs in %ss' \
+    summary+=("$(printf '%-15s %8s exec/s  %10s runs in %ss' \
       "$name" "${rate:-?}" "${runs:-?}" "$seconds")")
   else
     echo "qvfm_fuzz_$name FAILED; its log:"

@@ -19,7 +19,7 @@ namespace {
 
 // CLI11's "--runtime: At Most 1 required but received 2", in words.
 std::string UsageText(const CLI::ParseError& error) {
-  const std::string text = error.what();
+  std::string text = error.what();
   const std::string tooMany = ": At Most 1 required but received ";
   const std::size_t at = text.find(tooMany);
   if (at == std::string::npos) return text;

@@ -13,40 +13,19 @@
 
 #include "documents/builtin_document.h"
 #include "harnesses.h"
+#include "replay.h"
 #include "support/test_support.h"
 
 namespace qv::testing {
 namespace {
 
-using Harness = void (*)(const std::uint8_t*, std::size_t);
-
-void Replay(Harness harness, const std::string& path) {
-  const std::string input = ReadFile(path);
-  std::cerr << "replaying " << path << "\n";
-  harness(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
-}
+using fuzz::FuzzerCase;
+using fuzz::Harness;
+using fuzz::Replay;
 
 // Replays every file under fuzz/<folder>; returns how many there were.
 std::size_t ReplayFolder(Harness harness, const std::string& folder) {
-  const std::filesystem::path root =
-      std::filesystem::path(QVFM_FUZZ_DIR) / folder;
-  std::size_t replayed = 0;
-  if (!std::filesystem::exists(root)) return replayed;
-  for (const auto& entry : std::filesystem::directory_iterator(root)) {
-    if (!entry.is_regular_file() || entry.path().extension() == ".md") continue;
-    Replay(harness, entry.path().string());
-    ++replayed;
-  }
-  return replayed;
-}
-
-struct FuzzerCase {
-  const char* name;
-  Harness harness;
-};
-
-void PrintTo(const FuzzerCase& fuzzer, std::ostream* out) {
-  *out << fuzzer.name;
+  return fuzz::ReplayFolder(harness, QVFM_FUZZ_DIR, folder);
 }
 
 class FuzzReplay : public ::testing::TestWithParam<FuzzerCase> {};

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <new>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -19,6 +20,15 @@
 namespace qvfm_tool {
 
 namespace {
+
+// Whether `text` starts as UTF-16 does: a byte order mark (FF FE, FE FF), or
+// "<" with a NUL byte before or after it.
+bool IsUtf16(std::string_view text) {
+  const std::string_view start = text.substr(0, 2);
+  return start == "\xFF\xFE" || start == "\xFE\xFF" ||
+         start == std::string_view("<\0", 2) ||
+         start == std::string_view("\0<", 2);
+}
 
 // Appends all of `stream` to `text` in chunks, calling `onChunk(before)`,
 // with the size `text` had before the chunk, after each.
@@ -43,6 +53,12 @@ void ReadRefusingBinary(std::istream& stream, DocumentInput& input) {
   AppendChunks(stream, input.text, [&](std::size_t before) {
     const std::size_t nul = input.text.find('\0', before);
     if (nul == std::string::npos) return;
+    if (IsUtf16(input.text)) {
+      throw ToolError(input.label +
+                      ": error: UTF-16 text, which the library does not read "
+                      "(it reads UTF-8 and stops at the first NUL byte): save "
+                      "the document as UTF-8");
+    }
     throw ToolError(
         input.label + ":" + std::to_string(LineOfOffset(input.text, nul)) +
         ": error: binary data (a NUL byte), not a feature document");

@@ -139,15 +139,6 @@ std::string Summarise(const ResolutionRecorder& recorder,
   return "the " + MapName(entry->map) + " says " + StageName(*entry->stage);
 }
 
-// What the library's stage and property lookups report about themselves.
-struct LookupReport : qv::detail::NoResolutionObserver {
-  void OnStage(qv::detail::StageSource source) { stageSource = source; }
-  void OnPropertiesReported(bool reported) { propertiesReported = reported; }
-
-  qv::detail::StageSource stageSource{};
-  bool propertiesReported = false;
-};
-
 std::string StageReason(qv::detail::StageSource stageSource,
                         FeatureSource answerSource) {
   using qv::detail::StageSource;

@@ -23,14 +23,14 @@ void SetStage(ResolutionStep& step, const qv::QVFeatureEnableStage* stage) {
 void ResolutionRecorder::OnTracking(bool recorded) {
   ResolutionStep step = MakeStep(ResolutionStep::Kind::kTracking);
   step.flag = recorded;
-  steps_.push_back(std::move(step));
+  steps_.push_back(step);
 }
 
 void ResolutionRecorder::OnOverride(bool found, bool value) {
   ResolutionStep step = MakeStep(ResolutionStep::Kind::kOverride);
   step.flag = found;
   step.value = value;
-  steps_.push_back(std::move(step));
+  steps_.push_back(step);
 }
 
 void ResolutionRecorder::OnAncestor(qv::detail::DocumentMap map,
@@ -44,13 +44,13 @@ void ResolutionRecorder::OnAncestor(qv::detail::DocumentMap map,
     ancestors_.append(path.substr(ancestors_.size()));
   }
   SetStage(step, stage);
-  steps_.push_back(std::move(step));
+  steps_.push_back(step);
 }
 
 void ResolutionRecorder::OnConfigurable(bool marked) {
   ResolutionStep step = MakeStep(ResolutionStep::Kind::kConfigurable);
   step.flag = marked;
-  steps_.push_back(std::move(step));
+  steps_.push_back(step);
 }
 
 void ResolutionRecorder::OnEntry(qv::detail::DocumentMap map,
@@ -58,7 +58,7 @@ void ResolutionRecorder::OnEntry(qv::detail::DocumentMap map,
   ResolutionStep step = MakeStep(ResolutionStep::Kind::kEntry);
   step.map = map;
   SetStage(step, stage);
-  steps_.push_back(std::move(step));
+  steps_.push_back(step);
 }
 
 void ResolutionRecorder::OnDecision(qv::detail::FeatureSource source,

@@ -62,6 +62,16 @@ class ResolutionRecorder {
   bool decided_ = false;
 };
 
+// What the library's stage and property lookups (ResolveFeatureStage,
+// ResolveFeatureProperties) report about themselves.
+struct LookupReport : qv::detail::NoResolutionObserver {
+  void OnStage(qv::detail::StageSource source) { stageSource = source; }
+  void OnPropertiesReported(bool reported) { propertiesReported = reported; }
+
+  qv::detail::StageSource stageSource{};
+  bool propertiesReported = false;
+};
+
 }  // namespace qvfm_tool
 
 #endif  // QVFM_TOOLS_CLI_RESOLUTION_RECORDER_H_

@@ -1,5 +1,6 @@
 // `qvfm attribute NAME...`: what the attribute lookups answer for each name
 // under the pushed attribute overrides.
+#include <cmath>
 #include <iomanip>
 #include <iostream>
 #include <limits>
@@ -19,6 +20,15 @@
 namespace qvfm_tool {
 
 namespace {
+
+// A double as JSON: JSON has no NaN or infinity (nlohmann writes them as
+// null, which reads as "no value"), so those are the strings "nan", "inf"
+// and "-inf".
+nlohmann::ordered_json DoubleJson(double value) {
+  if (std::isnan(value)) return "nan";
+  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+  return value;
+}
 
 struct AttributeOptions {
   CommonOptions common;
@@ -82,14 +92,14 @@ int RunAttribute(const AttributeOptions& options) {
                 {"defaults",
                  {{"text", options.defaultText},
                   {"int", defaultInt},
-                  {"double", defaultDouble}}},
+                  {"double", DoubleJson(defaultDouble)}}},
                 {"attributes", Json::array()}};
     for (const AttributeRow& row : rows) {
       out["attributes"].push_back({{"name", row.name},
                                    {"pushed", row.pushed},
                                    {"text", row.text},
                                    {"int", row.integer},
-                                   {"double", row.number}});
+                                   {"double", DoubleJson(row.number)}});
     }
     PrintJson(std::cout, out);
     return kExitSuccess;

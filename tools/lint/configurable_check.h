@@ -1,5 +1,7 @@
-// not-configurable: runtime entries that no query ever reads, because
-// neither document marks their names configurableInRelease.
+// not-configurable: runtime entries that never decide an answer, because
+// neither document marks their names configurableInRelease; the finding says
+// what such an entry still gives (a stage, properties), as the library's own
+// lookups report it.
 #ifndef QVFM_TOOLS_LINT_CONFIGURABLE_CHECK_H_
 #define QVFM_TOOLS_LINT_CONFIGURABLE_CHECK_H_
 
@@ -7,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "cli/document_input.h"
 #include "documents/feature_document.h"
 #include "located/finding_sink.h"
 
@@ -15,9 +18,11 @@ namespace qvfm_tool::lint {
 // `located`: the offset of the first element of each path. An unmarked
 // entry that is an ancestor of a marked entry of this document still acts
 // as an ancestor and is not reported. The built-in document's marks are
-// read once per process, as the library reads them.
+// read once per process, as the library reads them. `input` and `platform`
+// make the manager whose lookups say what an entry still gives.
 void CheckConfigurable(const qv::FeatureDocument& runtime,
                        const std::map<std::string, std::size_t>& located,
+                       const DocumentInput& input, const std::string& platform,
                        located::FindingSink& sink);
 
 }  // namespace qvfm_tool::lint

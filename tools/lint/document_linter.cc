@@ -13,6 +13,7 @@
 #include "cli/tool_error.h"
 #include "documents/vocabulary.h"
 #include "lint/configurable_check.h"
+#include "lint/encoding_check.h"
 #include "lint/feature_checks.h"
 #include "lint/name_checks.h"
 #include "located/finding_sink.h"
@@ -251,6 +252,32 @@ void ReportPositionParser(const located::LocatedDocument& document,
 
 }  // namespace
 
+// Text between the elements (anything but white space), which the library
+// passes over and the schema refuses. The walk is bounded: a document
+// nested deeper than kMaxDocumentDepth was refused before.
+void ReportText(const located::LocatedDocument& document,
+                const pugi::xml_node& parent, located::FindingSink& sink) {
+  for (const pugi::xml_node& node : parent.children()) {
+    if (node.type() == pugi::node_element) {
+      ReportText(document, node, sink);
+      continue;
+    }
+    if (node.type() != pugi::node_pcdata) continue;
+    std::string_view text = node.value();
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) continue;
+    text.remove_prefix(first);
+    text = text.substr(0, text.find_last_not_of(" \t\r\n") + 1);
+    constexpr std::size_t kShown = 40;
+    std::string shown(text.substr(0, kShown));
+    if (text.size() > kShown) shown += "...";
+    sink.Add(document.OffsetInValue(node.value() + first), "position-parser",
+             "the library reads past this, but the schema refuses it: text " +
+                 Quoted(shown) +
+                 " between the elements, which the library ignores");
+  }
+}
+
 std::vector<located::Finding> LintDocument(const DocumentInput& input,
                                            const LintSettings& settings) {
   // The library first: a document it refuses is an error, not a finding.
@@ -268,11 +295,15 @@ std::vector<located::Finding> LintDocument(const DocumentInput& input,
   }
   located::FindingSink sink(input.label, input.text);
   ReportPositionParser(document, input.text, sink);
+  ReportText(document, document.document(), sink);
   StructureVisitor visitor(document, sink, read, settings);
   located::WalkLocated(document, visitor);
   CheckReachability(read, visitor.first_elements(), sink);
-  CheckConfigurable(read, visitor.first_elements(), sink);
+  CheckConfigurable(read, visitor.first_elements(), input, settings.platform,
+                    sink);
   CheckNames(document, input.text, sink);
+  CheckEncodingDeclaration(input.text, sink);
+  CheckLateDeclaration(input.text, sink);
   std::vector<located::Finding>& findings = sink.findings();
   std::stable_sort(findings.begin(), findings.end(),
                    [](const located::Finding& a, const located::Finding& b) {

@@ -103,14 +103,24 @@ const std::vector<located::Rule>& LintRules() {
        "document holds is Disabled. A feature nested in a disabled one can "
        "therefore never be enabled by this document, whatever its own stage."},
       {"not-configurable",
-       "a runtime entry that no query reads, since no document marks it",
+       "a runtime entry that decides nothing, since no document marks it",
        "The runtime document decides a name only when the built-in or the "
        "runtime document marks that name configurableInRelease. Every other "
-       "runtime entry is ignored by every query of its name: the built-in "
-       "document keeps deciding, and the entry looks as if it worked. Mark "
-       "the entry configurableInRelease=\"1\" or remove it. An unmarked "
+       "runtime entry decides no answer: the built-in document keeps "
+       "deciding, and the entry looks as if it worked. When the built-in "
+       "document enables the name, the entry still gives GetFeatureStage its "
+       "stage and GetFeatureProperties its properties, and the finding says "
+       "so: removing such an entry changes those answers. Mark the entry "
+       "configurableInRelease=\"1\" or remove it. An unmarked "
        "entry that holds a marked nested entry is not reported: it still "
        "acts as that entry's ancestor, so a Disabled stage there blocks it."},
+      {"encoding-declaration",
+       "an XML declaration that names an encoding other than UTF-8",
+       "The library reads every document as UTF-8, whatever its XML "
+       "declaration says. With encoding=\"ISO-8859-1\", a name written "
+       "\"Caf\u00e9\" in that encoding is read as the bytes \"Caf\\xE9\", "
+       "which no query for \"Caf\u00e9\" finds. Save the document as UTF-8 "
+       "and declare encoding=\"utf-8\" (or no encoding)."},
       {"name-whitespace", "a name with white space at either end",
        "White space at the start or end of a \"name\" is part of the name: "
        "name=\" Editor\" defines the path \" Editor\", which a query for "

@@ -30,7 +30,9 @@ bool IsPseudoFile(std::string_view label) {
 // Where the text of `label` is: a URI relative to kSourceRoot, an absolute
 // file: URI, or a description.
 nlohmann::ordered_json ArtifactLocation(const std::string& label) {
-  if (IsPseudoFile(label)) return {{"description", {{"text", label}}}};
+  if (IsPseudoFile(label)) {
+    return {{"description", {{"text", EscapedText(label)}}}};
+  }
   const std::string uri = FileUri(label);
   if (uri.rfind("file:", 0) == 0) return {{"uri", uri}};
   return {{"uri", uri}, {"uriBaseId", kSourceRoot}};
@@ -97,7 +99,11 @@ nlohmann::ordered_json SarifLog(const std::vector<Finding>& findings,
         {"shortDescription", {{"text", std::string(rule.summary)}}},
         {"fullDescription", {{"text", std::string(rule.explanation)}}},
         {"help", {{"text", std::string(rule.explanation)}}}};
-    if (!helpBase.empty()) entry["helpUri"] = helpBase + "#" + id;
+    if (!helpBase.empty()) {
+      std::string helpUri = helpBase;
+      helpUri.append("#").append(id);
+      entry["helpUri"] = helpUri;
+    }
     entry["defaultConfiguration"] = {{"level", "warning"}};
     ruleList.push_back(std::move(entry));
   }
@@ -193,8 +199,8 @@ namespace {
 std::string VisibleKeepingLineEnds(std::string_view text) {
   std::string out;
   std::size_t start = 0;
-  for (std::size_t end = text.find_first_of("\r\n"); end != text.npos;
-       end = text.find_first_of("\r\n", start)) {
+  for (std::size_t end = text.find_first_of("\r\n");
+       end != std::string_view::npos; end = text.find_first_of("\r\n", start)) {
     out += EscapedText(text.substr(start, end - start));
     out += text[end];
     start = end + 1;

@@ -26,9 +26,10 @@ strict XML parsers see), {binary} (a file with NUL bytes), {dir} (a
 directory), {crlines} (CR, CRLF and LF line ends), {linktree} (a source tree
 with a symbolic link out of it), {utf8} (a document whose name is not ASCII),
 {long-name} (a name of 100,000 components), {odd-names} (names with control
-characters, a stray byte, a backtick, a Mermaid directive, and characters
-above U+FFFF before a finding), {bom} (a finding on line 1 after a UTF-8
-byte order mark).
+characters, a stray byte, a backtick, a Mermaid directive, characters above
+U+FFFF before a finding, and names with Unicode white space or only blanks), {bom} (a finding on line 1 after a UTF-8
+byte order mark), {utf16} (a document saved as UTF-16), {strict} (XML that the library reads
+and strict parsers refuse).
 
 Run from anywhere: fixtures are looked up in --fixtures, which is also the
 working directory of every run, so messages show the fixtures' plain names.
@@ -128,12 +129,31 @@ def generated_inputs(directory):
                   b'<Feature name="%%{init: {}}%%" enabled="1" configurableInRelease="1"/>\n'
                   b'<Feature name="\xe4\xb8\xad\xf0\x9f\x98\x80" enabled="yes" '
                   b'configurableInRelease="1"/>\n'
+                  b'<Feature name="\xc2\xa0Nbsp" enabled="1" configurableInRelease="1"/>\n'
+                  b'<Feature name="Ideographic\xe3\x80\x80" enabled="1" '
+                  b'configurableInRelease="1"/>\n'
+                  b'<Feature name="  " enabled="1" configurableInRelease="1"/>\n'
                   b'</Features>\n')
     bom = os.path.join(directory, "bom.xml")
     with open(bom, "wb") as out:
         out.write(b'\xef\xbb\xbf<Features><Feature name="A" enabled="yes" '
                   b'configurableInRelease="1"/></Features>\n')
     inputs["bom"] = bom
+    utf16 = os.path.join(directory, "utf16.xml")
+    with open(utf16, "wb") as out:
+        out.write('<Features><Feature name="A" enabled="1"/></Features>'.encode("utf-16"))
+    inputs["utf16"] = utf16
+    strict = os.path.join(directory, "strict.xml")
+    with open(strict, "w", encoding="ascii") as out:
+        out.write('<Features>\n'
+                  '<Feature name="A&B" enabled="1" configurableInRelease="1"/>\n'
+                  '<Feature name="A<B" enabled="1" configurableInRelease="1"/>\n'
+                  '<Feature name="Nul&#0;" enabled="1" configurableInRelease="1"/>\n'
+                  '<Feature name="Half&#xD800;" enabled="1" configurableInRelease="1"/>\n'
+                  'loose text &bogus;\n'
+                  '<?xml version="1.0"?>\n'
+                  '</Features>\n')
+    inputs["strict"] = strict
     inputs.update({"long-name": long_name, "odd-names": odd_names})
     inputs.update({"binary": binary, "dir": directory, "utf8": utf8,
                    "linktree": linktree, "crlines": crlines})

@@ -110,6 +110,30 @@ def main():
         else:
             check(code == 0, name + " does not validate:\n" + errors)
 
+    # Each difference the schema's opening comment states: the library reads
+    # the document, the schema refuses it.
+    differences = {
+        "xml:lang": '<Features><Feature xml:lang="en" name="A" enabled="1"/></Features>',
+        "text content": '<Features>text<Feature name="A" enabled="1"/></Features>',
+        "a nameless feature": '<Features><Feature enabled="1"/></Features>',
+        "an empty name": '<Features><Feature name="" enabled="1"/></Features>',
+        "a nameless property": '<Features><Feature name="A" enabled="1"><Properties>'
+                               '<Property value="1"/></Properties></Feature></Features>',
+        "a second Features list": '<Features><Feature name="A" enabled="1"><Features/>'
+                                  '<Features/></Feature></Features>',
+    }
+    with tempfile.TemporaryDirectory() as scratch:
+        path = os.path.join(scratch, "difference.xml")
+        for what, text in differences.items():
+            with open(path, "w") as file:
+                file.write(text)
+            read = subprocess.run([args.qvfm, "list", "--runtime", path],
+                                  capture_output=True, text=True)
+            code, _, _ = validate(args.xmllint, args.schema, path)
+            check(read.returncode == 0 and code != 0,
+                  "%s: the library exits %d, the schema %d (the schema's "
+                  "comment lists it as a difference)" % (what, read.returncode, code))
+
     traps = expected_traps(args.fixtures)
     with tempfile.TemporaryDirectory() as scratch:
         path = os.path.join(scratch, "trap.xml")
