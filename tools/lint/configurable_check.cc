@@ -26,10 +26,10 @@ std::string StillGives(qv::FeatureManagerImpl& manager,
                        const qv::FeatureDocument& runtime,
                        const std::string& path) {
   LookupReport stage;
-  const auto shown = manager.ResolveFeatureStage(path, stage);
+  const auto shown = qv::detail::ResolveFeatureStage(manager, path, stage);
   LookupReport properties;
   std::vector<qv::FeatureProperty> reported;
-  manager.ResolveFeatureProperties(path, reported, properties);
+  qv::detail::ResolveFeatureProperties(manager, path, reported, properties);
   const auto own = runtime.properties.find(path);
   const std::size_t held =
       own == runtime.properties.end() ? 0 : own->second.size();
