@@ -172,6 +172,7 @@ void CheckHeader(const std::set<std::string>& names,
   settings.fileName = "fuzz.h";
   settings.documents = {names.empty() ? std::string("none") : *names.begin()};
   std::vector<generate::SourceFeature> features;
+  features.reserve(names.size());
   for (const std::string& name : names) {
     // The name as document label and platform too: comment text.
     features.push_back({name, name, 1, "Release", name, {}});

@@ -62,7 +62,14 @@ Application MakeApplication() {
   for (const Command& command : result.commands) {
     const std::string own = command.app->get_footer();
     const bool hasOwn = !own.empty() && own != footer;
-    command.app->footer(hasOwn ? own + "\n\n" + footer : footer);
+    std::string text = own;
+    if (hasOwn) {
+      text += "\n\n";
+      text += footer;
+    } else {
+      text = footer;
+    }
+    command.app->footer(text);
   }
   return result;
 }

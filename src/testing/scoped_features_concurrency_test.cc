@@ -37,6 +37,7 @@ TEST(ScopedFeaturesConcurrency, EachNameOnceWithItsAnswer) {
     options.strict = true;
     const qv::testing::ScopedFeatures scope(pins, {}, options);
     std::vector<std::thread> threads;
+    threads.reserve(4);
     for (int t = 0; t < 4; ++t) {
       threads.emplace_back([&names, t] {
         for (const std::string& name : names) {
