@@ -48,6 +48,7 @@ Command AddSchemaCommand(CLI::App& parent);
 Command AddTreeCommand(CLI::App& parent);
 Command AddRefsCommand(CLI::App& parent);
 Command AddAttributeCommand(CLI::App& parent);
+Command AddLspCommand(CLI::App& parent);
 
 }  // namespace qvfm_tool
 
