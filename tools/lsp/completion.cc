@@ -57,8 +57,7 @@ Json SourceCompletions(const Workspace& workspace, const OpenDocument& document,
   // Closed where the cursor is, the call is one the scanner reads: then the
   // literal is a feature-name argument.
   const std::string closed = document.text.substr(0, offset) + "\");";
-  const refs::FileScan scan = refs::ScanSource(
-      closed, refs::ScanSettings{workspace.settings.functions});
+  const refs::FileScan scan = refs::ScanSource(closed, workspace.Scanning());
   bool isName = false;
   for (const refs::SourceReference& reference : scan.references) {
     isName |= reference.offset == *quote &&

@@ -135,8 +135,7 @@ std::vector<UndefinedName> UndefinedNames(const Workspace& workspace,
       workspace.RuntimeFeatures();
   const refs::DefinedFeatures& builtin = workspace.BuiltinFeatures();
   const refs::ScannedFile scanned =
-      refs::ScanText(document.path, document.text,
-                     refs::ScanSettings{workspace.settings.functions});
+      refs::ScanText(document.path, document.text, workspace.Scanning());
   const refs::RefsResult result =
       refs::CheckReferences({scanned}, runtime, builtin, refs::RefsSettings{});
   const std::vector<std::string_view> candidates = Candidates(runtime, builtin);

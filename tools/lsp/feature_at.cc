@@ -35,8 +35,7 @@ std::optional<NameAt> LiteralAt(const Workspace& workspace,
                                 const OpenDocument& document,
                                 std::size_t offset) {
   const refs::ScannedFile scanned =
-      refs::ScanText(document.path, document.text,
-                     refs::ScanSettings{workspace.settings.functions});
+      refs::ScanText(document.path, document.text, workspace.Scanning());
   const LineIndex index(document.text);
   const auto& references = scanned.scan.references;
   for (std::size_t i = 0; i < references.size(); ++i) {

@@ -72,6 +72,19 @@ std::string Workspace::Platform() const {
   return settings.platform.empty() ? HostPlatform() : settings.platform;
 }
 
+refs::ScanSettings Workspace::Scanning() const {
+  refs::ScanSettings scanning;
+  for (const std::string& spec : settings.functions) {
+    refs::Wrapper wrapper;
+    std::string why;
+    // ApplySettings refused the spellings that name no function.
+    if (refs::ParseWrapper(spec, wrapper, why)) {
+      scanning.wrappers.push_back(std::move(wrapper));
+    }
+  }
+  return scanning;
+}
+
 std::vector<std::string> Workspace::RuntimePaths() const {
   std::vector<std::string> paths;
   for (const std::string& path : settings.runtime) {

@@ -11,6 +11,7 @@
 #include "cli/document_input.h"
 #include "lsp/workspace_settings.h"
 #include "refs/defined_features.h"
+#include "refs/reference_scanner.h"
 
 namespace qvfm_tool::lsp {
 
@@ -41,6 +42,8 @@ class Workspace {
   DocumentInput Read(const std::string& path) const;
 
   std::string Platform() const;
+  // The configured wrappers, for the refs scanner.
+  refs::ScanSettings Scanning() const;
 
   // The configured runtime documents, resolved against the root.
   std::vector<std::string> RuntimePaths() const;

@@ -6,6 +6,7 @@
 #include "cli/document_input.h"
 #include "cli/tool_error.h"
 #include "lsp/json_rpc.h"
+#include "refs/reference_scanner.h"
 
 namespace qvfm_tool::lsp {
 
@@ -46,6 +47,13 @@ void ApplySettings(const Json& options, WorkspaceSettings& settings) {
   }
   if (options.contains("functions")) {
     next.functions = StringList(options["functions"], "functions");
+    for (const std::string& spec : next.functions) {
+      refs::Wrapper wrapper;
+      std::string why;
+      if (!refs::ParseWrapper(spec, wrapper, why)) {
+        throw RpcError{kInvalidParams, "setting \"functions\": " + why};
+      }
+    }
   }
   if (options.contains("excludes")) {
     next.excludes = StringList(options["excludes"], "excludes");
