@@ -64,7 +64,7 @@ PY
 
 failed=()
 summary=()
-for name in documents decoder operations cpp_lexer refs_scan prune_document; do
+for name in documents decoder operations cpp_lexer refs_scan prune_document lsp; do
   seconds="$library_seconds"
   dict=fuzz/feature_document.dict
   case "$name" in
@@ -73,6 +73,11 @@ for name in documents decoder operations cpp_lexer refs_scan prune_document; do
       dict=fuzz/cpp_source.dict
       ;;
     prune_document) seconds="$tool_seconds" ;;
+    # The language server: framing and dispatch, 20 s.
+    lsp)
+      seconds="${FUZZ_LSP_SECONDS:-20}"
+      dict=fuzz/lsp_messages.dict
+      ;;
   esac
   corpus="$(seed "$name")"
   log="$artifacts/$name.log"
@@ -80,7 +85,7 @@ for name in documents decoder operations cpp_lexer refs_scan prune_document; do
   # Documents past 4 KiB add little that smaller ones miss and slow every
   # execution down; the decoder's seeds hold the shipped document.
   limits=()
-  case "$name" in documents|cpp_lexer|refs_scan|prune_document) limits=(-max_len=4096) ;; esac
+  case "$name" in documents|cpp_lexer|refs_scan|prune_document|lsp) limits=(-max_len=4096) ;; esac
   if "$build/fuzz/qvfm_fuzz_$name" "$corpus" "${limits[@]}" \
       -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
       -dict="$dict" \

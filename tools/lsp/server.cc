@@ -75,19 +75,20 @@ std::vector<Json> Server::Handle(const std::string& body) {
   }
   const Json& id = Member(message, "id");
   const bool hasId = message.is_object() && message.contains("id");
+  const bool validId = id.is_string() || id.is_number_integer();
+  const Json& method = Member(message, "method");
+  // A response to a request of ours (we send none) is not answered, even
+  // a malformed one: answering responses could loop between the two sides.
+  if (hasId && validId && !method.is_string() &&
+      (message.contains("result") || message.contains("error"))) {
+    return {};
+  }
   if (!message.is_object() || Member(message, "jsonrpc") != "2.0" ||
-      (hasId && !id.is_string() && !id.is_number_integer())) {
-    return {ErrorResponse(hasId && (id.is_string() || id.is_number_integer())
-                              ? id
-                              : Json(nullptr),
+      (hasId && !validId)) {
+    return {ErrorResponse(hasId && validId ? id : Json(nullptr),
                           kInvalidRequest, "not a JSON-RPC 2.0 message")};
   }
-  const Json& method = Member(message, "method");
   if (!method.is_string()) {
-    // A response to a request of ours (we send none), or nonsense.
-    if (hasId && (message.contains("result") || message.contains("error"))) {
-      return {};
-    }
     return {ErrorResponse(hasId ? id : Json(nullptr), kInvalidRequest,
                           "a message without a method")};
   }
