@@ -34,7 +34,8 @@ std::vector<std::string> Bodies(std::string_view input) {
   }
   if (!input.empty()) input.remove_prefix(1);
   std::size_t begin = 0;
-  for (std::size_t end; (end = input.find('\x1e', begin)) != input.npos;
+  for (std::size_t end;
+       (end = input.find('\x1e', begin)) != std::string_view::npos;
        begin = end + 1) {
     bodies.emplace_back(input.substr(begin, end - begin));
   }

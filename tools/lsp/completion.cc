@@ -94,9 +94,41 @@ struct TagContext {
   std::string attribute;  // set inside an attribute's quoted value
 };
 
+// The attributes of a tag from `i` (past the element's name) up to the
+// cursor at its end: the cursor is in an attribute's name, in a quoted
+// value, or between attributes.
+void ReadAttributes(std::string_view tag, std::size_t open, std::size_t i,
+                    TagContext& context) {
+  while (i < tag.size()) {
+    if (!IsNameByte(tag[i])) {
+      ++i;
+      continue;
+    }
+    const std::size_t begin = i;
+    while (i < tag.size() && IsNameByte(tag[i])) ++i;
+    const std::string attribute(tag.substr(begin, i - begin));
+    context.wordBegin = open + begin;
+    while (i < tag.size() && (tag[i] == ' ' || tag[i] == '=')) ++i;
+    if (i == tag.size()) {
+      if (tag.back() != '=' && tag.back() != ' ') return;  // in the name
+      break;
+    }
+    if (tag[i] != '"' && tag[i] != '\'') continue;
+    const std::size_t close = tag.find(tag[i], i + 1);
+    if (close == std::string_view::npos) {
+      context.attribute = attribute;
+      context.wordBegin = open + i + 1;
+      return;
+    }
+    i = close + 1;
+  }
+  context.wordBegin = open + tag.size();
+}
+
 std::optional<TagContext> TagAt(std::string_view text, std::size_t offset) {
-  const std::size_t open = text.rfind('<', offset == 0 ? 0 : offset - 1);
-  if (open == std::string_view::npos || offset == 0) return std::nullopt;
+  if (offset == 0) return std::nullopt;
+  const std::size_t open = text.rfind('<', offset - 1);
+  if (open == std::string_view::npos) return std::nullopt;
   const std::string_view tag = text.substr(open, offset - open);
   if (tag.find('>') != std::string_view::npos) return std::nullopt;
   TagContext context;
@@ -110,33 +142,7 @@ std::optional<TagContext> TagAt(std::string_view text, std::size_t offset) {
     context.wordBegin = open + nameBegin;
     return context;
   }
-  // Attributes: name="value" pairs; the cursor in a name or in a value.
-  std::string attribute;
-  while (i < tag.size()) {
-    if (!IsNameByte(tag[i])) {
-      ++i;
-      continue;
-    }
-    const std::size_t begin = i;
-    while (i < tag.size() && IsNameByte(tag[i])) ++i;
-    attribute = std::string(tag.substr(begin, i - begin));
-    context.wordBegin = open + begin;
-    while (i < tag.size() && (tag[i] == ' ' || tag[i] == '=')) ++i;
-    if (i == tag.size()) {
-      if (tag.back() == '=' || tag.back() == ' ') break;
-      return context;  // typing the attribute's name
-    }
-    if (tag[i] != '"' && tag[i] != '\'') continue;
-    const char quote = tag[i];
-    const std::size_t close = tag.find(quote, i + 1);
-    if (close == std::string_view::npos) {
-      context.attribute = attribute;
-      context.wordBegin = open + i + 1;
-      return context;
-    }
-    i = close + 1;
-  }
-  context.wordBegin = offset;
+  ReadAttributes(tag, open, i, context);
   return context;
 }
 

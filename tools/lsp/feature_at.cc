@@ -37,9 +37,7 @@ std::optional<NameAt> LiteralAt(const Workspace& workspace,
   const refs::ScannedFile scanned =
       refs::ScanText(document.path, document.text, workspace.Scanning());
   const LineIndex index(document.text);
-  const auto& references = scanned.scan.references;
-  for (std::size_t i = 0; i < references.size(); ++i) {
-    const refs::SourceReference& reference = references[i];
+  for (const refs::SourceReference& reference : scanned.scan.references) {
     if (reference.kind != refs::ReferenceKind::kFeature ||
         reference.argument != refs::ArgumentKind::kLiteral) {
       continue;
