@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "lsp/code_references.h"
 #include "lsp/completion.h"
 #include "lsp/diagnostics.h"
 #include "lsp/feature_at.h"
@@ -57,6 +58,7 @@ Json Capabilities() {
       {"hoverProvider", true},
       {"completionProvider", {{"triggerCharacters", {"\"", "<", " "}}}},
       {"definitionProvider", true},
+      {"referencesProvider", true},
       {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
   };
 }
@@ -133,6 +135,7 @@ Json Server::Request(const std::string& method, const Json& params) {
   if (method == "textDocument/hover") return Hover(params);
   if (method == "textDocument/completion") return Complete(params);
   if (method == "textDocument/definition") return Define(params);
+  if (method == "textDocument/references") return References(params);
   if (method == "textDocument/codeAction") return CodeActions(params);
   throw RpcError{kMethodNotFound, "no method \"" + method + "\""};
 }
@@ -263,6 +266,16 @@ Json Server::Define(const Json& params) {
       targetIndex.OffsetOfColumn(definition->line, definition->column);
   return {{"uri", uri},
           {"range", targetIndex.Range(begin, targetIndex.LineEnd(begin))}};
+}
+
+Json Server::References(const Json& params) {
+  const OpenDocument& document = DocumentOf(params);
+  const LineIndex index(document.text);
+  const std::size_t offset =
+      index.OffsetOf(ParsePosition(Member(params, "position")));
+  const std::optional<NameAt> name = FeatureAt(workspace_, document, offset);
+  if (!name) return Json::array();
+  return CodeReferences(workspace_, name->name);
 }
 
 Json Server::CodeActions(const Json& params) {

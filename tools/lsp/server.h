@@ -41,6 +41,7 @@ class Server {
   nlohmann::json Hover(const nlohmann::json& params);
   nlohmann::json Complete(const nlohmann::json& params);
   nlohmann::json Define(const nlohmann::json& params);
+  nlohmann::json References(const nlohmann::json& params);
   nlohmann::json CodeActions(const nlohmann::json& params);
 
   const OpenDocument& DocumentOf(const nlohmann::json& params) const;

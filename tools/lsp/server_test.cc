@@ -361,5 +361,27 @@ TEST(LspServer, ConfigurationChangesRecheckTheCode) {
   EXPECT_EQ(exchange.messages.back()["method"], "window/showMessage");
 }
 
+// A workspace on disk, configured by its .qvfm.json: the uses of a feature
+// in its code, found from the document that defines it.
+TEST(LspServer, ReferencesFromTheSettingsFilesWorkspace) {
+  const std::string root = std::string(QVFM_TOOL_FIXTURES) + "/lsp";
+  const std::string uri = "file://" + root + "/features.xml";
+  const Exchange exchange = Serve(
+      Message(RequestOf(1, "initialize", {{"rootUri", "file://" + root}})) +
+      Message(NotificationOf(
+          "textDocument/didOpen",
+          {{"textDocument",
+            {{"uri", uri},
+             {"text", ReadDocumentInput(root + "/features.xml").text}}}})) +
+      Message(RequestOf(2, "textDocument/references",
+                        {{"textDocument", {{"uri", uri}}},
+                         {"position", {{"line", 3}, {"character", 20}}},
+                         {"context", {{"includeDeclaration", false}}}})));
+  const Json locations = exchange.ResponseTo(2)["result"];
+  ASSERT_EQ(locations.size(), 1u);
+  EXPECT_EQ(locations[0]["uri"], "file://" + root + "/main.cc");
+  EXPECT_EQ(locations[0]["range"]["start"]["line"], 3);
+}
+
 }  // namespace
 }  // namespace qvfm_tool::lsp

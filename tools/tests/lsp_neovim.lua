@@ -1,6 +1,7 @@
 -- Neovim's built-in LSP client attached to `qvfm lsp` over the fixture
 -- workspace (tools/tests/fixtures/lsp, configured by its .qvfm.json): the
--- diagnostics, the hover, the completion and the quick fix the editor gets
+-- diagnostics, the hover, the completion, the references and the quick fix
+-- the editor gets
 -- must be what `qvfm lint`, `qvfm refs` and `qvfm explain` say.
 -- Run as: QVFM=… QVFM_LSP_WORKSPACE=… nvim --headless --clean -c 'luafile THIS'
 local qvfm = os.getenv('QVFM')
@@ -115,6 +116,13 @@ local actions = request(cc_buffer, 'textDocument/codeAction', {
 }) or {}
 local edit = actions[1] and actions[1].edit.changes[cc_uri][1]
 check(edit ~= nil and edit.newText == '"Collate"', 'the quick fix writes "Collate"')
+
+-- The uses of "Relief" in the code, from its line in the document.
+local uses = request(xml_buffer, 'textDocument/references', {
+  position = { line = 3, character = 20 }, context = { includeDeclaration = false },
+}) or {}
+check(#uses == 1 and uses[1].uri == cc_uri and uses[1].range.start.line == 3,
+  'references lead to the one use of "Relief" ' .. vim.inspect(uses))
 
 -- Fixing the document in the editor clears its diagnostic.
 vim.api.nvim_set_current_buf(xml_buffer)
