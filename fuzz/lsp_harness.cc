@@ -5,6 +5,8 @@
 // bodies: the server ends, everything it writes is framed JSON, and every
 // request (an object with a numeric or string id, other than a response)
 // before the exit notification gets exactly one response with its id.
+// References requests are left out: they walk the workspace root on disk,
+// which the input names.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -71,6 +73,7 @@ void RunLspInput(const std::uint8_t* data, std::size_t size) {
   std::map<std::string, int> expected;
   bool exited = false;
   for (const std::string& body : bodies) {
+    if (body.find("textDocument/references") != std::string::npos) continue;
     input +=
         "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
     if (exited) continue;
