@@ -30,7 +30,7 @@ jobs="${FUZZ_JOBS:-$(nproc)}"
 
 cmake --preset fuzz -B "$build" >/dev/null
 fuzzers=(documents decoder operations cpp_lexer refs_scan generate prune_document
-         lint finding_formats)
+         lint finding_formats lsp)
 # The fuzzers alone: the preset builds the tool for the lint and
 # finding-format harnesses, but neither its program nor its man pages.
 cmake --build "$build" -j "$jobs" --target "${fuzzers[@]/#/qvfm_fuzz_}"
@@ -89,6 +89,11 @@ for name in "${fuzzers[@]}"; do
       seconds="$tool_seconds"
       dict="fuzz/$name.dict"
       ;;
+    # The language server: framing and dispatch, 20 s.
+    lsp)
+      seconds="${FUZZ_LSP_SECONDS:-20}"
+      dict=fuzz/lsp_messages.dict
+      ;;
   esac
   corpus="$(seed "$name")"
   log="$artifacts/$name.log"
@@ -96,7 +101,7 @@ for name in "${fuzzers[@]}"; do
   # Documents past 4 KiB add little that smaller ones miss and slow every
   # execution down; the decoder's seeds hold the shipped document.
   limits=()
-  case "$name" in documents|cpp_lexer|refs_scan|generate|prune_document|lint) limits=(-max_len=4096) ;; esac
+  case "$name" in documents|cpp_lexer|refs_scan|generate|prune_document|lint|lsp) limits=(-max_len=4096) ;; esac
   if "$build/fuzz/qvfm_fuzz_$name" "$corpus" "${limits[@]}" \
       -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
       -dict="$dict" \

@@ -37,6 +37,9 @@ void RunReferenceScanInput(const std::uint8_t* data, std::size_t size);
 // (generate_harness.cc).
 void RunGenerateInput(const std::uint8_t* data, std::size_t size);
 
+// The bytes as JSON-RPC message bodies for `qvfm lsp` (lsp_harness.cc).
+void RunLspInput(const std::uint8_t* data, std::size_t size);
+
 }  // namespace qv::fuzz
 
 #endif  // QVFM_FUZZ_HARNESSES_H_

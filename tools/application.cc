@@ -53,6 +53,7 @@ Application MakeApplication() {
   result.commands.push_back(AddTreeCommand(app));
   result.commands.push_back(AddRefsCommand(app));
   result.commands.push_back(AddGenerateCommand(app));
+  result.commands.push_back(AddLspCommand(app));
 #endif
   result.commands.push_back(AddAttributeCommand(app));
   result.commands.push_back(AddBuiltinCommand(app));

@@ -49,6 +49,7 @@ Command AddTreeCommand(CLI::App& parent);
 Command AddRefsCommand(CLI::App& parent);
 Command AddGenerateCommand(CLI::App& parent);
 Command AddAttributeCommand(CLI::App& parent);
+Command AddLspCommand(CLI::App& parent);
 
 }  // namespace qvfm_tool
 
