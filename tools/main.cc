@@ -8,7 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "cli/application.h"
+#include "application.h"
 #include "cli/platform_io.h"
 #include "cli/terminal_text.h"
 #include "cli/tool_error.h"

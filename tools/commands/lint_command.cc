@@ -5,16 +5,16 @@
 
 #include "cli/common_options.h"
 #include "cli/document_input.h"
-#include "cli/format_option.h"
 #include "cli/json_output.h"
 #include "cli/option_checks.h"
 #include "cli/terminal_text.h"
 #include "cli/tool_error.h"
 #include "commands/command.h"
 #include "lint/document_linter.h"
-#include "lint/lint_output.h"
 #include "lint/lint_rules.h"
-#include "lint/nearest_name.h"
+#include "located/finding_output.h"
+#include "located/format_option.h"
+#include "located/nearest_name.h"
 #include "qv/version.h"
 
 namespace qvfm_tool {
@@ -31,14 +31,14 @@ struct LintOptions {
 };
 
 int ExplainRule(const std::string& name) {
-  const lint::LintRule* rule = lint::FindRule(name);
+  const located::Rule* rule = lint::FindRule(name);
   if (rule == nullptr) {
     std::vector<std::string_view> names;
-    for (const lint::LintRule& known : lint::LintRules()) {
+    for (const located::Rule& known : lint::LintRules()) {
       names.push_back(known.name);
     }
     throw ToolError("qvfm lint: error: no rule \"" + name + "\"" +
-                    lint::DidYouMean(name, names) +
+                    located::DidYouMean(name, names) +
                     " ('qvfm lint --rules' lists them)");
   }
   std::cout << rule->name << ": " << rule->summary << "\n\n"
@@ -47,7 +47,7 @@ int ExplainRule(const std::string& name) {
 }
 
 int ListRules() {
-  for (const lint::LintRule& rule : lint::LintRules()) {
+  for (const located::Rule& rule : lint::LintRules()) {
     std::cout << rule.name << ": " << rule.summary << '\n';
   }
   return kExitSuccess;
@@ -71,8 +71,8 @@ void CheckAlone(const CLI::App& app, const LintOptions& options) {
 
 int RunLint(const CLI::App& app, const LintOptions& options) {
   CheckAlone(app, options);
-  const lint::FindingFormat format =
-      ChosenFormat(app, options.format, options.common.output.json);
+  const located::FindingFormat format =
+      located::ChosenFormat(app, options.format, options.common.output.json);
   if (!options.explain.empty()) return ExplainRule(options.explain);
   if (options.listRules) return ListRules();
   RefuseStandardInputTwice("lint", options.files);
@@ -81,12 +81,12 @@ int RunLint(const CLI::App& app, const LintOptions& options) {
   }
   const lint::LintSettings settings{options.common.platform,
                                     options.common.platformGiven};
-  std::vector<lint::Finding> findings;
+  std::vector<located::Finding> findings;
   bool unreadable = false;
   for (const std::string& file : options.files) {
     try {
       const DocumentInput input = ReadDocumentInput(file);
-      for (lint::Finding& finding : lint::LintDocument(input, settings)) {
+      for (located::Finding& finding : lint::LintDocument(input, settings)) {
         findings.push_back(std::move(finding));
       }
     } catch (const ToolError& error) {
@@ -100,29 +100,29 @@ int RunLint(const CLI::App& app, const LintOptions& options) {
     }
   }
   switch (format) {
-    case lint::FindingFormat::kJson: {
+    case located::FindingFormat::kJson: {
       nlohmann::ordered_json out = {
           {"tool", "qvfm"},
           {"version", QVFM_VERSION_STRING},
           {"platform", options.common.platform},
           {"findings", nlohmann::ordered_json::array()}};
-      for (const lint::Finding& finding : findings) {
-        out["findings"].push_back(lint::FindingJson(finding));
+      for (const located::Finding& finding : findings) {
+        out["findings"].push_back(located::FindingJson(finding));
       }
       PrintJson(std::cout, out);
       break;
     }
-    case lint::FindingFormat::kSarif:
-      PrintJson(std::cout,
-                lint::SarifLog(findings, lint::LintRules(), LintHelpUri()));
+    case located::FindingFormat::kSarif:
+      PrintJson(std::cout, located::SarifLog(findings, lint::LintRules(),
+                                             located::LintHelpUri()));
       break;
-    case lint::FindingFormat::kGithub:
-      lint::PrintGithubCommands(std::cout, findings);
+    case located::FindingFormat::kGithub:
+      located::PrintGithubCommands(std::cout, findings);
       break;
-    case lint::FindingFormat::kText: {
+    case located::FindingFormat::kText: {
       const Style style(options.common.output.Color(), stdout);
-      for (const lint::Finding& finding : findings) {
-        lint::PrintFinding(std::cout, finding, style);
+      for (const located::Finding& finding : findings) {
+        located::PrintFinding(std::cout, finding, style);
       }
       break;
     }
@@ -145,7 +145,7 @@ Command AddLintCommand(CLI::App& parent) {
         a.add_option("--explain", o.explain, "Explain one rule and exit")
             ->type_name("RULE");
         a.add_flag("--rules", o.listRules, "List the rules and exit");
-        AddFormatOption(a, o.format);
+        located::AddFormatOption(a, o.format);
         o.app = &a;
       },
       [](const LintOptions& o) { return RunLint(*o.app, o); });

@@ -7,13 +7,13 @@
 
 #include "cli/common_options.h"
 #include "cli/document_input.h"
-#include "cli/format_option.h"
 #include "cli/json_output.h"
 #include "cli/style.h"
 #include "cli/terminal_text.h"
 #include "cli/tool_error.h"
 #include "commands/command.h"
-#include "lint/lint_output.h"
+#include "located/finding_output.h"
+#include "located/format_option.h"
 #include "qv/version.h"
 #include "refs/baseline.h"
 #include "refs/defined_features.h"
@@ -82,7 +82,7 @@ std::vector<refs::DefinedFeatures> ReadRuntimeDocuments(
   return documents;
 }
 
-void PrintNote(std::ostream& out, const lint::Finding& note,
+void PrintNote(std::ostream& out, const located::Finding& note,
                const Style& style) {
   out << style.Paint(EscapedText(note.file) + ":" + std::to_string(note.line) +
                          ":" + std::to_string(note.column) + ":",
@@ -100,7 +100,7 @@ nlohmann::ordered_json Json(const RefsOptions& options,
               {"runtime", options.runtimes},
               {"findings", Json::array()}};
   for (const refs::RefsFinding& finding : findings) {
-    Json entry = lint::FindingJson(finding.finding);
+    Json entry = located::FindingJson(finding.finding);
     entry["name"] = finding.name;
     out["findings"].push_back(std::move(entry));
   }
@@ -110,7 +110,7 @@ nlohmann::ordered_json Json(const RefsOptions& options,
       {"references", summary.references}, {"features", summary.names},
       {"attributes", summary.attributes}, {"dynamic", summary.dynamic}};
   out["notes"] = Json::array();
-  for (const lint::Finding& note : result.notes) {
+  for (const located::Finding& note : result.notes) {
     out["notes"].push_back({{"file", note.file},
                             {"line", note.line},
                             {"column", note.column},
@@ -133,10 +133,10 @@ void PrintSummary(const refs::RefsResult& result, bool verbose) {
 }
 
 // Usage errors, before anything is read.
-lint::FindingFormat CheckUsage(const CLI::App& app,
-                               const RefsOptions& options) {
-  const lint::FindingFormat format =
-      ChosenFormat(app, options.format, options.common.output.json);
+located::FindingFormat CheckUsage(const CLI::App& app,
+                                  const RefsOptions& options) {
+  const located::FindingFormat format =
+      located::ChosenFormat(app, options.format, options.common.output.json);
   if (options.paths.empty()) {
     throw ToolError(
         "qvfm refs: error: give PATH... (source files or directories)");
@@ -148,7 +148,7 @@ lint::FindingFormat CheckUsage(const CLI::App& app,
   }
   CheckStandardInput(options);
   // Options that the chosen output would ignore.
-  if (options.verbose && format != lint::FindingFormat::kText) {
+  if (options.verbose && format != located::FindingFormat::kText) {
     throw ToolError(
         "qvfm refs: error: --verbose lists notes in text output; JSON always "
         "holds them, SARIF and GitHub output never");
@@ -163,34 +163,34 @@ lint::FindingFormat CheckUsage(const CLI::App& app,
   return format;
 }
 
-void PrintFindings(lint::FindingFormat format, const RefsOptions& options,
+void PrintFindings(located::FindingFormat format, const RefsOptions& options,
                    const refs::RefsResult& result,
                    const std::vector<refs::RefsFinding>& findings) {
-  std::vector<lint::Finding> plain;
+  std::vector<located::Finding> plain;
   plain.reserve(findings.size());
   for (const refs::RefsFinding& finding : findings) {
     plain.push_back(finding.finding);
   }
   switch (format) {
-    case lint::FindingFormat::kJson:
+    case located::FindingFormat::kJson:
       PrintJson(std::cout, Json(options, result, findings));
       return;
-    case lint::FindingFormat::kSarif:
-      PrintJson(std::cout,
-                lint::SarifLog(plain, refs::RefsRules(), LintHelpUri()));
+    case located::FindingFormat::kSarif:
+      PrintJson(std::cout, located::SarifLog(plain, refs::RefsRules(),
+                                             located::LintHelpUri()));
       return;
-    case lint::FindingFormat::kGithub:
-      lint::PrintGithubCommands(std::cout, plain);
+    case located::FindingFormat::kGithub:
+      located::PrintGithubCommands(std::cout, plain);
       return;
-    case lint::FindingFormat::kText:
+    case located::FindingFormat::kText:
       break;
   }
   const Style style(options.common.output.Color(), stdout);
-  for (const lint::Finding& finding : plain) {
-    lint::PrintFinding(std::cout, finding, style);
+  for (const located::Finding& finding : plain) {
+    located::PrintFinding(std::cout, finding, style);
   }
   if (options.verbose) {
-    for (const lint::Finding& note : result.notes) {
+    for (const located::Finding& note : result.notes) {
       PrintNote(std::cout, note, style);
     }
   }
@@ -198,7 +198,7 @@ void PrintFindings(lint::FindingFormat format, const RefsOptions& options,
 }
 
 int RunRefs(const CLI::App& app, const RefsOptions& options) {
-  const lint::FindingFormat format = CheckUsage(app, options);
+  const located::FindingFormat format = CheckUsage(app, options);
   const std::vector<refs::DefinedFeatures> runtime =
       ReadRuntimeDocuments(options);
   const refs::DefinedFeatures builtin = refs::BuiltinDefinedFeatures();
@@ -268,7 +268,7 @@ Command AddRefsCommand(CLI::App& parent) {
         a.add_option("--write-baseline", o.writeBaseline,
                      "Record the findings in FILE and exit 0")
             ->type_name("FILE");
-        AddFormatOption(a, o.format);
+        located::AddFormatOption(a, o.format);
         o.app = &a;
       },
       [](const RefsOptions& o) { return RunRefs(*o.app, o); });

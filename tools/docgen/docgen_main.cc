@@ -7,7 +7,7 @@
 #include <iostream>
 #include <string>
 
-#include "cli/application.h"
+#include "application.h"
 #include "docgen/command_model.h"
 #include "docgen/completions.h"
 #include "docgen/man_page.h"

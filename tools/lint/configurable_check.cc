@@ -19,7 +19,7 @@ const qv::FeaturePathSet& BuiltinMarks() {
 
 void CheckConfigurable(const qv::FeatureDocument& runtime,
                        const std::map<std::string, std::size_t>& located,
-                       FindingSink& sink) {
+                       located::FindingSink& sink) {
   const qv::FeaturePathSet& builtin = BuiltinMarks();
   const auto marked = [&](const std::string& path) {
     return runtime.configurableInRelease.count(path) != 0 ||

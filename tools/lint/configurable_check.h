@@ -8,7 +8,7 @@
 #include <string>
 
 #include "documents/feature_document.h"
-#include "lint/finding_sink.h"
+#include "located/finding_sink.h"
 
 namespace qvfm_tool::lint {
 
@@ -18,7 +18,7 @@ namespace qvfm_tool::lint {
 // read once per process, as the library reads them.
 void CheckConfigurable(const qv::FeatureDocument& runtime,
                        const std::map<std::string, std::size_t>& located,
-                       FindingSink& sink);
+                       located::FindingSink& sink);
 
 }  // namespace qvfm_tool::lint
 

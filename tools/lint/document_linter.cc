@@ -14,10 +14,10 @@
 #include "documents/vocabulary.h"
 #include "lint/configurable_check.h"
 #include "lint/feature_checks.h"
-#include "lint/finding_sink.h"
-#include "lint/located_walk.h"
 #include "lint/name_checks.h"
-#include "lint/nearest_name.h"
+#include "located/finding_sink.h"
+#include "located/located_walk.h"
+#include "located/nearest_name.h"
 #include "manager/feature_path.h"
 
 namespace qvfm_tool::lint {
@@ -38,10 +38,10 @@ std::string Element(std::string_view name) {
 }
 
 // The structural findings, from the located walk.
-class StructureVisitor : public WalkVisitor {
+class StructureVisitor : public located::WalkVisitor {
  public:
-  StructureVisitor(const LocatedDocument& document, FindingSink& sink,
-                   const qv::FeatureDocument& read,
+  StructureVisitor(const located::LocatedDocument& document,
+                   located::FindingSink& sink, const qv::FeatureDocument& read,
                    const LintSettings& settings)
       : document_(document),
         sink_(sink),
@@ -72,9 +72,9 @@ class StructureVisitor : public WalkVisitor {
   void OnFeature(const pugi::xml_node& element,
                  const std::string& path) override {
     CheckAttributes(element, kFeatureAttributes);
-    const std::string name = LastAttribute(element, "name").value();
+    const std::string name = located::LastAttribute(element, "name").value();
     if (name.find('/') != std::string::npos) {
-      sink_.Add(document_.Offset(LastAttribute(element, "name")),
+      sink_.Add(document_.Offset(located::LastAttribute(element, "name")),
                 "slash-in-name",
                 "feature name " + Quoted(name) + " contains \"/\": its path " +
                     Quoted(path) +
@@ -84,7 +84,7 @@ class StructureVisitor : public WalkVisitor {
     const auto [first, isNew] =
         first_elements_.emplace(path, document_.Offset(element));
     if (!isNew) {
-      const Position at = sink_.At(first->second);
+      const located::Position at = sink_.At(first->second);
       sink_.Add(document_.Offset(element), "duplicate-feature",
                 "feature " + Quoted(path) +
                     " is defined again: the first "
@@ -98,7 +98,8 @@ class StructureVisitor : public WalkVisitor {
   void OnNamelessFeature(const pugi::xml_node& element) override {
     CheckAttributes(element, kFeatureAttributes);
     const std::size_t nested = element.select_nodes(".//Feature").size();
-    const bool emptyName = static_cast<bool>(LastAttribute(element, "name"));
+    const bool emptyName =
+        static_cast<bool>(located::LastAttribute(element, "name"));
     std::string message =
         std::string("<Feature> ") +
         (emptyName ? "with an empty name" : "without a name") +
@@ -122,25 +123,25 @@ class StructureVisitor : public WalkVisitor {
   }
 
   void OnIgnored(const pugi::xml_node& element, const pugi::xml_node& parent,
-                 IgnoredReason reason) override {
+                 located::IgnoredReason reason) override {
     const std::string name = element.name();
     const std::string where = parent.type() == pugi::node_document
                                   ? std::string("at the top level")
                                   : "inside " + Element(parent.name());
     switch (reason) {
-      case IgnoredReason::kUnknownElement:
+      case located::IgnoredReason::kUnknownElement:
         sink_.Add(document_.Offset(element), "unknown-element",
                   "unknown element " + Element(name) +
                       " is ignored with everything inside it" +
-                      DidYouMean(name, kElementNames));
+                      located::DidYouMean(name, kElementNames));
         break;
-      case IgnoredReason::kRepeatedList:
+      case located::IgnoredReason::kRepeatedList:
         sink_.Add(document_.Offset(element), "ignored-list",
                   "a second " + Element(name) + " " + where +
                       " is ignored with everything inside it: only the "
                       "first is read");
         break;
-      case IgnoredReason::kMisplaced:
+      case located::IgnoredReason::kMisplaced:
         sink_.Add(document_.Offset(element), "misplaced-element",
                   Element(name) + " " + where +
                       " is ignored with everything inside it" +
@@ -180,7 +181,7 @@ class StructureVisitor : public WalkVisitor {
         sink_.Add(document_.Offset(attribute), "unknown-attribute",
                   "attribute " + Quoted(name) + " on " +
                       Element(element.name()) + " is ignored" +
-                      DidYouMean(name, known));
+                      located::DidYouMean(name, known));
       } else if (!seen.insert(name).second) {
         sink_.Add(document_.Offset(attribute), "repeated-attribute",
                   "attribute " + Quoted(name) +
@@ -190,8 +191,8 @@ class StructureVisitor : public WalkVisitor {
     }
   }
 
-  const LocatedDocument& document_;
-  FindingSink& sink_;
+  const located::LocatedDocument& document_;
+  located::FindingSink& sink_;
   const qv::FeatureDocument& read_;  // the library's reading
   FeatureCheckContext values_;
   std::map<std::string, std::size_t> first_elements_;
@@ -201,7 +202,7 @@ class StructureVisitor : public WalkVisitor {
 // the library's map, with the ancestor paths the resolution checks.
 void CheckReachability(const qv::FeatureDocument& read,
                        const std::map<std::string, std::size_t>& located,
-                       FindingSink& sink) {
+                       located::FindingSink& sink) {
   const auto& map = read.stages;
   for (const auto& [path, stage] : map) {
     if (!static_cast<bool>(stage)) continue;
@@ -228,9 +229,9 @@ void CheckReachability(const qv::FeatureDocument& read,
 
 // Where the position parser reads the text differently from the library:
 // what it mended to read on, and where it gave up, if it did.
-void ReportPositionParser(const LocatedDocument& document,
-                          const std::string& text, FindingSink& sink) {
-  for (const TextRepair& repair : document.repairs()) {
+void ReportPositionParser(const located::LocatedDocument& document,
+                          const std::string& text, located::FindingSink& sink) {
+  for (const located::TextRepair& repair : document.repairs()) {
     sink.Add(repair.offset, "position-parser",
              "the library reads this, but stricter XML tools do not: " +
                  repair.description);
@@ -250,12 +251,12 @@ void ReportPositionParser(const LocatedDocument& document,
 
 }  // namespace
 
-std::vector<Finding> LintDocument(const DocumentInput& input,
-                                  const LintSettings& settings) {
+std::vector<located::Finding> LintDocument(const DocumentInput& input,
+                                           const LintSettings& settings) {
   // The library first: a document it refuses is an error, not a finding.
   const qv::FeatureDocument read =
       ReadRuntimeDocument(input, settings.platform);
-  const LocatedDocument document(input.text);
+  const located::LocatedDocument document(input.text);
   if (const pugi::xml_node deep = document.tooDeep()) {
     throw ToolError(
         input.label + ":" +
@@ -265,18 +266,19 @@ std::vector<Finding> LintDocument(const DocumentInput& input,
         " levels deep as strict XML parsers read the document (the library "
         "reads it differently); lint cannot check it");
   }
-  FindingSink sink(input.label, input.text);
+  located::FindingSink sink(input.label, input.text);
   ReportPositionParser(document, input.text, sink);
   StructureVisitor visitor(document, sink, read, settings);
-  WalkLocated(document, visitor);
+  located::WalkLocated(document, visitor);
   CheckReachability(read, visitor.first_elements(), sink);
   CheckConfigurable(read, visitor.first_elements(), sink);
   CheckNames(document, input.text, sink);
-  std::vector<Finding>& findings = sink.findings();
-  std::stable_sort(
-      findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
-        return std::tie(a.line, a.column) < std::tie(b.line, b.column);
-      });
+  std::vector<located::Finding>& findings = sink.findings();
+  std::stable_sort(findings.begin(), findings.end(),
+                   [](const located::Finding& a, const located::Finding& b) {
+                     return std::tie(a.line, a.column) <
+                            std::tie(b.line, b.column);
+                   });
   return std::move(findings);
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/document_input.h"
-#include "lint/finding.h"
+#include "located/finding.h"
 
 namespace qvfm_tool::lint {
 
@@ -18,8 +18,8 @@ struct LintSettings {
 
 // Findings in document order. Throws ToolError (exit 2) when the library
 // refuses the document; never refuses one that the library accepts.
-std::vector<Finding> LintDocument(const DocumentInput& input,
-                                  const LintSettings& settings);
+std::vector<located::Finding> LintDocument(const DocumentInput& input,
+                                           const LintSettings& settings);
 
 }  // namespace qvfm_tool::lint
 

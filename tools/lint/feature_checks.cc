@@ -9,7 +9,7 @@
 #include "cli/names.h"
 #include "documents/text_tokens.h"
 #include "documents/vocabulary.h"
-#include "lint/nearest_name.h"
+#include "located/nearest_name.h"
 #include "qv/feature_manager.h"
 
 namespace qvfm_tool::lint {
@@ -58,7 +58,7 @@ std::string StageHint(std::string_view text) {
              Quoted(known);
     }
   }
-  const std::string nearest = NearestName(text, kStageTexts);
+  const std::string nearest = located::NearestName(text, kStageTexts);
   if (!nearest.empty() && nearest.size() > 1)
     return "; did you mean " + Quoted(nearest) + "?";
   return "; write \"1\", \"release\", \"internal\", \"publicbeta\" or \"0\"";
@@ -67,7 +67,7 @@ std::string StageHint(std::string_view text) {
 void CheckEnabled(const FeatureCheckContext& context,
                   const pugi::xml_node& element, const std::string& path) {
   const pugi::xml_attribute enabled =
-      LastAttribute(element, words::kEnabledAttribute);
+      located::LastAttribute(element, words::kEnabledAttribute);
   if (!enabled) {
     context.sink.Add(context.document.Offset(element), "enabled-missing",
                      "feature " + Quoted(path) +
@@ -88,7 +88,7 @@ void CheckEnabled(const FeatureCheckContext& context,
 void CheckConfig(const FeatureCheckContext& context,
                  const pugi::xml_node& element, const std::string& path) {
   const pugi::xml_attribute config =
-      LastAttribute(element, words::kConfigAttribute);
+      located::LastAttribute(element, words::kConfigAttribute);
   if (!config || std::string_view(config.value()) == words::kReleaseConfig)
     return;
   const std::string hint =
@@ -104,7 +104,7 @@ void CheckConfig(const FeatureCheckContext& context,
 void CheckConfigurable(const FeatureCheckContext& context,
                        const pugi::xml_node& element, const std::string& path) {
   const pugi::xml_attribute mark =
-      LastAttribute(element, words::kConfigurableAttribute);
+      located::LastAttribute(element, words::kConfigurableAttribute);
   if (!mark) return;
   const std::string_view value = mark.value();
   if (value == "1") return;
@@ -200,14 +200,14 @@ void CheckPlatformToken(const FeatureCheckContext& context,
       "platform word " + Quoted(token) +
           " never matches: only \"all\", \"win\", \"mac\", "
           "\"web\", \"ios\" and \"linux\" can" +
-          (alias.empty() ? DidYouMean(token, kPlatformWords)
+          (alias.empty() ? located::DidYouMean(token, kPlatformWords)
                          : "; did you mean " + Quoted(alias) + "?"));
 }
 
 void CheckPlatform(const FeatureCheckContext& context,
                    const pugi::xml_node& element, const std::string& path) {
   const pugi::xml_attribute platform =
-      LastAttribute(element, words::kPlatformAttribute);
+      located::LastAttribute(element, words::kPlatformAttribute);
   if (!platform) return;
   std::vector<std::string_view> tokens;
   qv::detail::SplitTokens(std::string_view(platform.value()),

@@ -7,14 +7,14 @@
 
 #include <pugixml.hpp>
 
-#include "lint/finding_sink.h"
-#include "lint/located_walk.h"
+#include "located/finding_sink.h"
+#include "located/located_walk.h"
 
 namespace qvfm_tool::lint {
 
 struct FeatureCheckContext {
-  const LocatedDocument& document;
-  FindingSink& sink;
+  const located::LocatedDocument& document;
+  located::FindingSink& sink;
   // The platform given with --platform, or empty.
   std::string platform;
 };

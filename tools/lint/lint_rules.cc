@@ -2,8 +2,8 @@
 
 namespace qvfm_tool::lint {
 
-const std::vector<LintRule>& LintRules() {
-  static const std::vector<LintRule> kRules = {
+const std::vector<located::Rule>& LintRules() {
+  static const std::vector<located::Rule> kRules = {
       {"enabled-value",
        "an \"enabled\" text that gives Disabled without saying \"0\"",
        "Only \"1\", \"release\", \"internal\" and \"publicbeta\" enable a "
@@ -132,8 +132,8 @@ const std::vector<LintRule>& LintRules() {
   return kRules;
 }
 
-const LintRule* FindRule(std::string_view name) {
-  for (const LintRule& rule : LintRules()) {
+const located::Rule* FindRule(std::string_view name) {
+  for (const located::Rule& rule : LintRules()) {
     if (rule.name == name) return &rule;
   }
   return nullptr;

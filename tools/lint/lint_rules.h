@@ -6,19 +6,15 @@
 #include <string_view>
 #include <vector>
 
+#include "located/rule.h"
+
 namespace qvfm_tool::lint {
 
-struct LintRule {
-  std::string_view name;
-  std::string_view summary;      // one line
-  std::string_view explanation;  // a short paragraph with the fix
-};
-
 // Every rule, in the order docs/lint.md lists them.
-const std::vector<LintRule>& LintRules();
+const std::vector<located::Rule>& LintRules();
 
 // The rule named `name`, or null.
-const LintRule* FindRule(std::string_view name);
+const located::Rule* FindRule(std::string_view name);
 
 }  // namespace qvfm_tool::lint
 

@@ -21,10 +21,10 @@ bool IsNameChar(char c) {
          c == ':' || static_cast<unsigned char>(c) >= 0x80;
 }
 
-class NameVisitor : public WalkVisitor {
+class NameVisitor : public located::WalkVisitor {
  public:
-  NameVisitor(const LocatedDocument& document, std::string_view text,
-              FindingSink& sink)
+  NameVisitor(const located::LocatedDocument& document, std::string_view text,
+              located::FindingSink& sink)
       : document_(document), text_(text), sink_(sink) {}
 
   void OnFeature(const pugi::xml_node& element,
@@ -46,7 +46,7 @@ class NameVisitor : public WalkVisitor {
 
  private:
   void CheckName(const pugi::xml_node& element, const char* kind) {
-    const pugi::xml_attribute name = LastAttribute(element, "name");
+    const pugi::xml_attribute name = located::LastAttribute(element, "name");
     const std::string value = name.value();
     if (value.empty()) return;
     const bool leading = IsSpace(value.front());
@@ -109,17 +109,17 @@ class NameVisitor : public WalkVisitor {
     }
   }
 
-  const LocatedDocument& document_;
+  const located::LocatedDocument& document_;
   std::string_view text_;
-  FindingSink& sink_;
+  located::FindingSink& sink_;
 };
 
 }  // namespace
 
-void CheckNames(const LocatedDocument& document, std::string_view text,
-                FindingSink& sink) {
+void CheckNames(const located::LocatedDocument& document, std::string_view text,
+                located::FindingSink& sink) {
   NameVisitor visitor(document, text, sink);
-  WalkLocated(document, visitor);
+  located::WalkLocated(document, visitor);
 }
 
 }  // namespace qvfm_tool::lint

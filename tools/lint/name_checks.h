@@ -6,15 +6,15 @@
 
 #include <string_view>
 
-#include "lint/finding_sink.h"
-#include "lint/located_walk.h"
+#include "located/finding_sink.h"
+#include "located/located_walk.h"
 
 namespace qvfm_tool::lint {
 
 // name-whitespace and entity-reference findings for every feature and
 // property the walk reads.
-void CheckNames(const LocatedDocument& document, std::string_view text,
-                FindingSink& sink);
+void CheckNames(const located::LocatedDocument& document, std::string_view text,
+                located::FindingSink& sink);
 
 }  // namespace qvfm_tool::lint
 

@@ -4,16 +4,16 @@
 
 #include "cli/manager_setup.h"
 #include "documents/builtin_document.h"
-#include "lint/located_walk.h"
+#include "located/located_walk.h"
 
 namespace qvfm_tool::refs {
 
 namespace {
 
 // The first element of each path, as the position parser reads the text.
-class FirstElements : public lint::WalkVisitor {
+class FirstElements : public located::WalkVisitor {
  public:
-  explicit FirstElements(const lint::LocatedDocument& document)
+  explicit FirstElements(const located::LocatedDocument& document)
       : document_(document) {}
   void OnFeature(const pugi::xml_node& element,
                  const std::string& path) override {
@@ -25,7 +25,7 @@ class FirstElements : public lint::WalkVisitor {
   const std::vector<std::string>& order() const { return order_; }
 
  private:
-  const lint::LocatedDocument& document_;
+  const located::LocatedDocument& document_;
   std::map<std::string, std::size_t> first_;
   std::vector<std::string> order_;
 };
@@ -35,10 +35,10 @@ class FirstElements : public lint::WalkVisitor {
 template <typename StageMap>
 DefinedFeatures Collect(std::string label, const std::string& text,
                         const StageMap& paths) {
-  const lint::LocatedDocument document(text);
+  const located::LocatedDocument document(text);
   FirstElements visitor(document);
-  lint::WalkLocated(document, visitor);
-  const lint::SourcePositions positions(text);
+  located::WalkLocated(document, visitor);
+  const located::SourcePositions positions(text);
   DefinedFeatures defined{std::move(label), {}};
   for (const std::string& path : visitor.order()) {
     if (paths.count(path) == 0) continue;

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "cli/document_input.h"
-#include "lint/source_position.h"
+#include "located/source_position.h"
 
 namespace qvfm_tool::refs {
 
 struct DefinedFeature {
   std::string path;
-  lint::Position at;  // line 0 when the position parser did not reach it
+  located::Position at;  // line 0 when the position parser did not reach it
 };
 
 struct DefinedFeatures {

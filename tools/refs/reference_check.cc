@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "cli/names.h"
-#include "lint/nearest_name.h"
+#include "located/nearest_name.h"
 
 namespace qvfm_tool::refs {
 
@@ -58,9 +58,9 @@ std::string DynamicText(const SourceReference& reference,
          (resolved.why.empty() ? std::string() : ": " + resolved.why);
 }
 
-lint::Finding At(const ScannedFile& file, std::size_t index, std::string rule,
-                 std::string message) {
-  const lint::Position at = file.positions[index];
+located::Finding At(const ScannedFile& file, std::size_t index,
+                    std::string rule, std::string message) {
+  const located::Position at = file.positions[index];
   return {file.label, at.line, at.column, std::move(rule), std::move(message)};
 }
 
@@ -113,7 +113,7 @@ class Checker {
                ? " (" + reference.value + ")"
                : std::string()) +
           ": " + reference.function + " always answers false for it" +
-          lint::DidYouMean(resolved.name, candidates_);
+          located::DidYouMean(resolved.name, candidates_);
       result_.findings.push_back(
           {At(file, i, "undefined-feature", std::move(message)),
            resolved.name});

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "lint/finding.h"
+#include "located/finding.h"
 #include "refs/defined_features.h"
 #include "refs/tree_scan.h"
 
 namespace qvfm_tool::refs {
 
 struct RefsFinding {
-  lint::Finding finding;
+  located::Finding finding;
   std::string name;  // the feature name: with rule and file, the baseline key
 };
 
@@ -31,7 +31,7 @@ struct RefsSummary {
 struct RefsResult {
   std::vector<RefsFinding> findings;  // by file, then position
   // For --verbose: each dynamic reference and each attribute name.
-  std::vector<lint::Finding> notes;
+  std::vector<located::Finding> notes;
   RefsSummary summary;
 };
 

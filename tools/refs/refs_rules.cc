@@ -2,8 +2,8 @@
 
 namespace qvfm_tool::refs {
 
-const std::vector<lint::LintRule>& RefsRules() {
-  static const std::vector<lint::LintRule> kRules = {
+const std::vector<located::Rule>& RefsRules() {
+  static const std::vector<located::Rule> kRules = {
       {"undefined-feature", "a feature name in code that no document defines",
        "The code passes a name to the library that neither the runtime "
        "documents given nor the built-in document defines. Every query of "

@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "lint/lint_rules.h"
+#include "located/rule.h"
 
 namespace qvfm_tool::refs {
 
-const std::vector<lint::LintRule>& RefsRules();
+const std::vector<located::Rule>& RefsRules();
 
 }  // namespace qvfm_tool::refs
 

@@ -57,7 +57,7 @@ ScannedFile ScanText(std::string label, const std::string& text,
   result.bytes = text.size();
   result.scan = ScanSource(text, settings);
   if (!result.scan.references.empty()) {
-    const lint::SourcePositions positions(text);
+    const located::SourcePositions positions(text);
     for (const SourceReference& reference : result.scan.references) {
       result.positions.push_back(positions.At(reference.offset));
     }

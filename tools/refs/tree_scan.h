@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "lint/source_position.h"
+#include "located/source_position.h"
 #include "refs/reference_scanner.h"
 #include "refs/source_tree.h"
 
@@ -17,7 +17,7 @@ struct ScannedFile {
   std::string label;
   std::size_t bytes = 0;
   FileScan scan;
-  std::vector<lint::Position> positions;  // of each of scan.references
+  std::vector<located::Position> positions;  // of each of scan.references
   std::string error;  // "FILE: error: …" when the file could not be read
 };
 

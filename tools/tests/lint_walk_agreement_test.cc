@@ -18,9 +18,9 @@
 #include "cli/manager_setup.h"
 #include "documents/builtin_document.h"
 #include "documents/vocabulary.h"
-#include "lint/located_walk.h"
+#include "located/located_walk.h"
 
-namespace qvfm_tool::lint {
+namespace qvfm_tool::located {
 namespace {
 
 // What the position walk finds, in the shape of the library's members.
@@ -229,4 +229,4 @@ TEST(SchemaAgreement, OffersThePlatformWordsTheReaderMatches) {
 }
 
 }  // namespace
-}  // namespace qvfm_tool::lint
+}  // namespace qvfm_tool::located

@@ -9,7 +9,7 @@
 
 #include "cli/manager_setup.h"
 #include "documents/vocabulary.h"
-#include "lint/located_walk.h"
+#include "located/located_walk.h"
 
 namespace qvfm_tool {
 
@@ -27,15 +27,15 @@ struct FilteredFeature {
   pugi::xml_attribute platform;  // null when absent
 };
 
-struct FeatureCollector : lint::WalkVisitor {
+struct FeatureCollector : located::WalkVisitor {
   std::vector<FilteredFeature> features;
   void OnFeature(const pugi::xml_node& element,
                  const std::string& path) override {
     features.push_back(
         {element, path,
-         lint::LastAttribute(element, Name(words::kConfigAttribute).c_str()),
-         lint::LastAttribute(element,
-                             Name(words::kPlatformAttribute).c_str())});
+         located::LastAttribute(element, Name(words::kConfigAttribute).c_str()),
+         located::LastAttribute(element,
+                                Name(words::kPlatformAttribute).c_str())});
   }
 };
 
@@ -71,10 +71,10 @@ std::string ProbeDocument(const std::vector<FilteredFeature>& features) {
 std::map<std::string, FilterRejection> FindFilterRejections(
     const std::string& documentText, const std::string& platform) {
   std::map<std::string, FilterRejection> rejections;
-  const lint::LocatedDocument document(documentText);
+  const located::LocatedDocument document(documentText);
   if (!document.complete()) return rejections;
   FeatureCollector collector;
-  lint::WalkLocated(document, collector);
+  located::WalkLocated(document, collector);
   if (collector.features.empty()) return rejections;
 
   const auto probe = MakeManager(

@@ -1,13 +1,13 @@
 // Line and column of a byte offset, for compiler-style locations. Lines
 // end at LF, CRLF and a CR alone, as editors count them.
-#ifndef QVFM_TOOLS_LINT_SOURCE_POSITION_H_
-#define QVFM_TOOLS_LINT_SOURCE_POSITION_H_
+#ifndef QVFM_TOOLS_LOCATED_SOURCE_POSITION_H_
+#define QVFM_TOOLS_LOCATED_SOURCE_POSITION_H_
 
 #include <cstddef>
 #include <string_view>
 #include <vector>
 
-namespace qvfm_tool::lint {
+namespace qvfm_tool::located {
 
 struct Position {
   unsigned long line = 0;
@@ -24,6 +24,6 @@ class SourcePositions {
   std::vector<std::size_t> line_starts_;
 };
 
-}  // namespace qvfm_tool::lint
+}  // namespace qvfm_tool::located
 
-#endif  // QVFM_TOOLS_LINT_SOURCE_POSITION_H_
+#endif  // QVFM_TOOLS_LOCATED_SOURCE_POSITION_H_

@@ -1,6 +1,6 @@
-// Lint findings in compiler style or as JSON.
-#ifndef QVFM_TOOLS_LINT_LINT_OUTPUT_H_
-#define QVFM_TOOLS_LINT_LINT_OUTPUT_H_
+// Findings (of lint and refs) in compiler style or as JSON.
+#ifndef QVFM_TOOLS_LOCATED_FINDING_OUTPUT_H_
+#define QVFM_TOOLS_LOCATED_FINDING_OUTPUT_H_
 
 #include <ostream>
 #include <vector>
@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/style.h"
-#include "lint/finding.h"
+#include "located/finding.h"
 
-namespace qvfm_tool::lint {
+namespace qvfm_tool::located {
 
 // "FILE:LINE:COLUMN: warning: MESSAGE [rule]" ("FILE: warning: ..." when
 // the position is unknown), control characters escaped.
@@ -21,6 +21,6 @@ void PrintFinding(std::ostream& out, const Finding& finding,
 // this order.
 nlohmann::ordered_json FindingJson(const Finding& finding);
 
-}  // namespace qvfm_tool::lint
+}  // namespace qvfm_tool::located
 
-#endif  // QVFM_TOOLS_LINT_LINT_OUTPUT_H_
+#endif  // QVFM_TOOLS_LOCATED_FINDING_OUTPUT_H_

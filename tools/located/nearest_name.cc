@@ -1,10 +1,10 @@
-#include "lint/nearest_name.h"
+#include "located/nearest_name.h"
 
 #include <algorithm>
 #include <cctype>
 #include <numeric>
 
-namespace qvfm_tool::lint {
+namespace qvfm_tool::located {
 
 namespace {
 
@@ -56,4 +56,4 @@ std::string DidYouMean(std::string_view text,
                          : "; did you mean \"" + nearest + "\"?";
 }
 
-}  // namespace qvfm_tool::lint
+}  // namespace qvfm_tool::located

@@ -1,10 +1,10 @@
-#include "lint/finding_formats.h"
+#include "located/finding_formats.h"
 
 #include <cctype>
 
 #include "qv/version.h"
 
-namespace qvfm_tool::lint {
+namespace qvfm_tool::located {
 
 namespace {
 
@@ -52,11 +52,11 @@ std::string FileUri(std::string_view label) {
 }
 
 nlohmann::ordered_json SarifLog(const std::vector<Finding>& findings,
-                                const std::vector<LintRule>& rules,
+                                const std::vector<Rule>& rules,
                                 const std::string& helpBase) {
   using Json = nlohmann::ordered_json;
   Json ruleList = Json::array();
-  for (const LintRule& rule : rules) {
+  for (const Rule& rule : rules) {
     const std::string id(rule.name);
     std::string helpUri = helpBase;
     helpUri.append("#").append(id);
@@ -137,4 +137,4 @@ void PrintGithubCommands(std::ostream& out,
   }
 }
 
-}  // namespace qvfm_tool::lint
+}  // namespace qvfm_tool::located

@@ -1,16 +1,16 @@
 // Collects findings for one document, turning byte offsets into positions.
-#ifndef QVFM_TOOLS_LINT_FINDING_SINK_H_
-#define QVFM_TOOLS_LINT_FINDING_SINK_H_
+#ifndef QVFM_TOOLS_LOCATED_FINDING_SINK_H_
+#define QVFM_TOOLS_LOCATED_FINDING_SINK_H_
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "lint/finding.h"
-#include "lint/source_position.h"
+#include "located/finding.h"
+#include "located/source_position.h"
 
-namespace qvfm_tool::lint {
+namespace qvfm_tool::located {
 
 class FindingSink {
  public:
@@ -38,6 +38,6 @@ class FindingSink {
   std::vector<Finding> findings_;
 };
 
-}  // namespace qvfm_tool::lint
+}  // namespace qvfm_tool::located
 
-#endif  // QVFM_TOOLS_LINT_FINDING_SINK_H_
+#endif  // QVFM_TOOLS_LOCATED_FINDING_SINK_H_

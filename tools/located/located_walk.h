@@ -3,8 +3,8 @@
 // library's own walk decides what the document declares; this walk only
 // says where each element stands, and a test checks that both find the same
 // features, properties and marks.
-#ifndef QVFM_TOOLS_LINT_LOCATED_WALK_H_
-#define QVFM_TOOLS_LINT_LOCATED_WALK_H_
+#ifndef QVFM_TOOLS_LOCATED_LOCATED_WALK_H_
+#define QVFM_TOOLS_LOCATED_LOCATED_WALK_H_
 
 #include <cstddef>
 #include <string>
@@ -13,7 +13,7 @@
 
 #include <pugixml.hpp>
 
-namespace qvfm_tool::lint {
+namespace qvfm_tool::located {
 
 // Where the position parser, which is stricter than the library's reader,
 // had to mend the text to read on: a closing tag whose name does not match
@@ -106,6 +106,6 @@ void WalkLocated(const LocatedDocument& document, WalkVisitor& visitor);
 pugi::xml_attribute LastAttribute(const pugi::xml_node& element,
                                   std::string_view name);
 
-}  // namespace qvfm_tool::lint
+}  // namespace qvfm_tool::located
 
-#endif  // QVFM_TOOLS_LINT_LOCATED_WALK_H_
+#endif  // QVFM_TOOLS_LOCATED_LOCATED_WALK_H_

@@ -1,6 +1,6 @@
-#include "lint/nesting_limit.h"
+#include "located/nesting_limit.h"
 
-namespace qvfm_tool::lint {
+namespace qvfm_tool::located {
 
 namespace {
 
@@ -34,4 +34,4 @@ pugi::xml_node FindTooDeepElement(const pugi::xml_node& document, int limit) {
   return walker.found();
 }
 
-}  // namespace qvfm_tool::lint
+}  // namespace qvfm_tool::located

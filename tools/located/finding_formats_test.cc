@@ -1,6 +1,6 @@
 // Escaping for the machine formats: a finding must reach the reader whole,
 // whatever bytes its file name and message hold.
-#include "lint/finding_formats.h"
+#include "located/finding_formats.h"
 
 #include <sstream>
 
@@ -9,7 +9,7 @@
 #include "cli/json_text.h"
 #include "cli/terminal_text.h"
 
-namespace qvfm_tool::lint {
+namespace qvfm_tool::located {
 namespace {
 
 TEST(GithubCommandsTest, EscapeWhatTheCommandSyntaxReads) {
@@ -34,7 +34,7 @@ TEST(FileUriTest, RelativeStaysRelativeAndBytesArePercentEncoded) {
 }
 
 TEST(SarifLogTest, ARegionOnlyWhereThePositionIsKnown) {
-  const std::vector<LintRule> rules = {{"r1", "one", "explained"}};
+  const std::vector<Rule> rules = {{"r1", "one", "explained"}};
   const auto log =
       SarifLog({{"a.xml", 2, 5, "r1", "m"}, {"a.xml", 0, 0, "r1", "n"}}, rules,
                "file:///doc/lint.md");
@@ -68,4 +68,4 @@ TEST(JsonTextTest, BytesThatAreNotUtf8BecomeLoneSurrogates) {
 }
 
 }  // namespace
-}  // namespace qvfm_tool::lint
+}  // namespace qvfm_tool::located

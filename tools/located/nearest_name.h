@@ -1,13 +1,13 @@
 // The known name closest to a misspelt one, for "did you mean" hints.
-#ifndef QVFM_TOOLS_LINT_NEAREST_NAME_H_
-#define QVFM_TOOLS_LINT_NEAREST_NAME_H_
+#ifndef QVFM_TOOLS_LOCATED_NEAREST_NAME_H_
+#define QVFM_TOOLS_LOCATED_NEAREST_NAME_H_
 
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace qvfm_tool::lint {
+namespace qvfm_tool::located {
 
 // The candidate nearest to `text` by edit distance (ignoring case), when it
 // is near enough to be a likely typo; empty otherwise.
@@ -18,6 +18,6 @@ std::string NearestName(std::string_view text,
 std::string DidYouMean(std::string_view text,
                        const std::vector<std::string_view>& candidates);
 
-}  // namespace qvfm_tool::lint
+}  // namespace qvfm_tool::located
 
-#endif  // QVFM_TOOLS_LINT_NEAREST_NAME_H_
+#endif  // QVFM_TOOLS_LOCATED_NEAREST_NAME_H_

@@ -1,8 +1,8 @@
-#include "lint/lint_output.h"
+#include "located/finding_output.h"
 
 #include "cli/terminal_text.h"
 
-namespace qvfm_tool::lint {
+namespace qvfm_tool::located {
 
 void PrintFinding(std::ostream& out, const Finding& finding,
                   const Style& style) {
@@ -23,4 +23,4 @@ nlohmann::ordered_json FindingJson(const Finding& finding) {
           {"rule", finding.rule},     {"message", finding.message}};
 }
 
-}  // namespace qvfm_tool::lint
+}  // namespace qvfm_tool::located

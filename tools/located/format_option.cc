@@ -1,10 +1,10 @@
-#include "cli/format_option.h"
+#include "located/format_option.h"
 
 #include <CLI/CLI.hpp>
 
 #include "cli/tool_error.h"
 
-namespace qvfm_tool {
+namespace qvfm_tool::located {
 
 void AddFormatOption(CLI::App& command, std::string& format) {
   command
@@ -16,8 +16,8 @@ void AddFormatOption(CLI::App& command, std::string& format) {
       ->check(CLI::IsMember({"text", "json", "sarif", "github"}));
 }
 
-lint::FindingFormat ChosenFormat(const CLI::App& command,
-                                 const std::string& format, bool json) {
+FindingFormat ChosenFormat(const CLI::App& command, const std::string& format,
+                           bool json) {
   const CLI::Option* given = command.get_option_no_throw("--format");
   const bool formatGiven = given != nullptr && given->count() > 0;
   if (json && formatGiven && format != "json") {
@@ -26,10 +26,10 @@ lint::FindingFormat ChosenFormat(const CLI::App& command,
                     "--format " +
                     format + " ask for different outputs");
   }
-  if (json) return lint::FindingFormat::kJson;
-  return lint::ParseFindingFormat(format).value_or(lint::FindingFormat::kText);
+  if (json) return FindingFormat::kJson;
+  return ParseFindingFormat(format).value_or(FindingFormat::kText);
 }
 
 std::string LintHelpUri() { return QVFM_LINT_HELP_URI; }
 
-}  // namespace qvfm_tool
+}  // namespace qvfm_tool::located

@@ -1,4 +1,4 @@
-#include "lint/located_walk.h"
+#include "located/located_walk.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "documents/vocabulary.h"
-#include "lint/nesting_limit.h"
+#include "located/nesting_limit.h"
 #include "qv/feature_manager.h"
 
-namespace qvfm_tool::lint {
+namespace qvfm_tool::located {
 
 namespace {
 
@@ -269,4 +269,4 @@ void WalkLocated(const LocatedDocument& document, WalkVisitor& visitor) {
   Walker(visitor).Document(document.document());
 }
 
-}  // namespace qvfm_tool::lint
+}  // namespace qvfm_tool::located

@@ -1,8 +1,8 @@
 // The four ways `lint` and `refs` print findings: compiler-style text,
 // JSON, SARIF 2.1.0 for code-scanning services, and GitHub workflow
 // commands that annotate a pull request.
-#ifndef QVFM_TOOLS_LINT_FINDING_FORMATS_H_
-#define QVFM_TOOLS_LINT_FINDING_FORMATS_H_
+#ifndef QVFM_TOOLS_LOCATED_FINDING_FORMATS_H_
+#define QVFM_TOOLS_LOCATED_FINDING_FORMATS_H_
 
 #include <optional>
 #include <ostream>
@@ -12,10 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lint/finding.h"
-#include "lint/lint_rules.h"
+#include "located/finding.h"
+#include "located/rule.h"
 
-namespace qvfm_tool::lint {
+namespace qvfm_tool::located {
 
 enum class FindingFormat { kText, kJson, kSarif, kGithub };
 
@@ -25,7 +25,7 @@ std::optional<FindingFormat> ParseFindingFormat(std::string_view word);
 // The SARIF log of one run: the rules given (in their order) and one result
 // per finding. `helpBase` is prefixed to "#RULE" for each rule's helpUri.
 nlohmann::ordered_json SarifLog(const std::vector<Finding>& findings,
-                                const std::vector<LintRule>& rules,
+                                const std::vector<Rule>& rules,
                                 const std::string& helpBase);
 
 // "::warning file=F,line=L,col=C,title=RULE::MESSAGE", one per finding,
@@ -43,6 +43,6 @@ std::string GithubProperty(std::string_view text);
 // set are percent-encoded.
 std::string FileUri(std::string_view label);
 
-}  // namespace qvfm_tool::lint
+}  // namespace qvfm_tool::located
 
-#endif  // QVFM_TOOLS_LINT_FINDING_FORMATS_H_
+#endif  // QVFM_TOOLS_LOCATED_FINDING_FORMATS_H_

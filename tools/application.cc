@@ -1,4 +1,4 @@
-#include "cli/application.h"
+#include "application.h"
 
 #include <string>
 

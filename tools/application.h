@@ -2,8 +2,8 @@
 // registered. main() parses with it; the generators of the man pages and the
 // shell completions walk the same definitions, so a new command or option
 // appears in both without further work.
-#ifndef QVFM_TOOLS_CLI_APPLICATION_H_
-#define QVFM_TOOLS_CLI_APPLICATION_H_
+#ifndef QVFM_TOOLS_APPLICATION_H_
+#define QVFM_TOOLS_APPLICATION_H_
 
 #include <memory>
 #include <vector>
@@ -23,4 +23,4 @@ Application MakeApplication();
 
 }  // namespace qvfm_tool
 
-#endif  // QVFM_TOOLS_CLI_APPLICATION_H_
+#endif  // QVFM_TOOLS_APPLICATION_H_

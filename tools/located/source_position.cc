@@ -1,9 +1,9 @@
-#include "lint/source_position.h"
+#include "located/source_position.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace qvfm_tool::lint {
+namespace qvfm_tool::located {
 
 SourcePositions::SourcePositions(std::string_view text) {
   line_starts_.push_back(0);
@@ -36,4 +36,4 @@ Position SourcePositions::At(std::size_t offset) const {
           static_cast<unsigned long>(offset - line_starts_[line - 1] + 1)};
 }
 
-}  // namespace qvfm_tool::lint
+}  // namespace qvfm_tool::located
