@@ -43,6 +43,8 @@ int ReportUsageError(const CLI::App& app, const CLI::ParseError& error,
 }  // namespace
 
 int main(int argc, char** rawArgv) try {
+  // Names show as written in a Windows console too.
+  qvfm_tool::UseUtf8Console();
   // UTF-8 on every platform, so that document paths open as the library
   // opens them.
   std::vector<std::string> arguments = qvfm_tool::Utf8Arguments(argc, rawArgv);

@@ -25,8 +25,9 @@ Arguments may name generated inputs: {deep} (a million nested elements),
 markup that a naive scan skips), {deep-strict} (nested features that only
 strict XML parsers see), {binary} (a file with NUL bytes), {dir} (a
 directory), {crlines} (CR, CRLF and LF line ends), {linktree} (a source tree
-with a symbolic link out of it), {srctree} (a plain source tree), {utf8} (a
-document whose name is not ASCII).
+with a symbolic link out of it), {srctree} (a plain source tree), {aux} (a
+file of a name Windows reserves), {utf8} (a document whose name is not
+ASCII).
 
 Run from anywhere: fixtures are looked up in --fixtures, which is also the
 working directory of every run, so messages show the fixtures' plain names.
@@ -100,6 +101,10 @@ def generated_inputs(directory):
     with open(utf8, "w", encoding="utf-8") as out:
         out.write('<Features><Feature name="Editor" enabled="1" '
                   'configurableInRelease="1"/></Features>')
+    # A file whose name Windows reserves for a device.
+    aux = os.path.join(directory, "aux.xml")
+    with open(aux, "w", encoding="ascii") as out:
+        out.write("<Features/>")
     crlines = os.path.join(directory, "crlines.xml")
     with open(crlines, "wb") as out:
         out.write(b'<Features>\r<!-- a CR alone ends a line -->\r'
@@ -123,7 +128,7 @@ def generated_inputs(directory):
     os.symlink(outside, os.path.join(linktree, "link"))
     os.symlink(os.path.join(outside, "out.cc"), os.path.join(linktree, "file.cc"))
     inputs.update({"binary": binary, "dir": directory, "utf8": utf8,
-                   "linktree": linktree, "srctree": srctree,
+                   "linktree": linktree, "srctree": srctree, "aux": aux,
                    "crlines": crlines})
     return inputs
 
