@@ -10,6 +10,18 @@ install(TARGETS qvfm EXPORT qvfmTargets
           COMPONENT runtime NAMELINK_COMPONENT development
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+# The test kit (qv/testing.h), for building hosts' tests: development.
+install(TARGETS qvfm_testing EXPORT qvfmTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
+# Its GoogleTest adapter links GTest::gtest, which the host finds itself;
+# a GoogleTest built from source here is no package to depend on.
+if(TARGET qvfm_testing_gtest AND NOT QVFM_GOOGLETEST_SOURCE_DIR)
+  install(TARGETS qvfm_testing_gtest EXPORT qvfmTargets)
+endif()
+install(FILES ${PROJECT_SOURCE_DIR}/include/qv/testing.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qv)
+install(FILES ${PROJECT_SOURCE_DIR}/include/qv/testing/gtest.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qv/testing)
 install(FILES ${PROJECT_SOURCE_DIR}/include/qv/feature.h
               ${PROJECT_SOURCE_DIR}/include/qv/feature_manager.h
               ${PROJECT_SOURCE_DIR}/include/qv/feature_manager_c.h
@@ -46,7 +58,9 @@ else()
 endif()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/qvfm.pc.in
                ${PROJECT_BINARY_DIR}/qvfm.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/qvfm.pc
+configure_file(${PROJECT_SOURCE_DIR}/cmake/qvfm-testing.pc.in
+               ${PROJECT_BINARY_DIR}/qvfm-testing.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/qvfm.pc ${PROJECT_BINARY_DIR}/qvfm-testing.pc
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 # The licence and the copyright file (which also names what the Windows

@@ -355,3 +355,11 @@ def report_assertion(condition, file, line, message=None):
 def version():
     """The library's version, "MAJOR.MINOR.PATCH"."""
     return load().qvfm_version().decode("ascii")
+
+
+def __getattr__(name):
+    """qvfm.testing: the test kit (qvfm_testing.py), loaded on first use."""
+    if name == "testing":
+        import qvfm_testing
+        return qvfm_testing
+    raise AttributeError(f"module 'qvfm' has no attribute {name!r}")

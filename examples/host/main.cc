@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "ruler.h"
+
 // A handle may be made before the library is initialised; it answers from
 // whichever manager exists when it is asked.
 static const qv::Feature kExampleHost("ExampleHost");
@@ -39,6 +41,8 @@ int main(int argc, char** argv) {
   std::cout << "handle " << kExampleHost.name() << ": "
             << (kExampleHost.IsEnabled() ? "on" : "off") << ", by view "
             << (qv::IsFeatureEnabled("NewRulerOverlay") ? "on" : "off") << '\n';
+
+  std::cout << "ruler " << RulerStyle() << " in " << RulerUnits() << '\n';
 
   // Remote configuration arrives: names already asked keep their answers.
   const int pushed = qv::SetOverrideFeatures(

@@ -45,6 +45,15 @@ inline constexpr std::string_view kPlatformWords[] = {"win", "mac", "web",
 inline constexpr std::string_view kAllPlatforms = "all";
 // The characters that separate the words of a platform list.
 inline constexpr const char* kPlatformListSeparators = ", ";
+// The platform name of the system the code is built for: what the tool and
+// the test kit read documents for unless told otherwise.
+#if defined(_WIN32)
+inline constexpr const char* kHostPlatform = "win";
+#elif defined(__APPLE__)
+inline constexpr const char* kHostPlatform = "mac";
+#else
+inline constexpr const char* kHostPlatform = "linux";
+#endif
 
 }  // namespace qv::vocabulary
 

@@ -84,11 +84,19 @@ detail::FeatureAnswer FeatureManagerImpl::RecordAndAnswer(
       }
     }
   }
-  if (entry != nullptr) return entry->Answer(verdict);
-  detail::RecordedName known;
-  known.verdict = verdict;
-  known.properties = properties;
-  return known.Answer();
+  detail::FeatureAnswer answer;
+  if (entry != nullptr) {
+    answer = entry->Answer(verdict);
+  } else {
+    detail::RecordedName recordedName;
+    recordedName.verdict = verdict;
+    recordedName.properties = properties;
+    answer = recordedName.Answer();
+  }
+  m_firstQueryWatch.Report(
+      name, answer.enabled,
+      entry != nullptr || verdict != detail::OverrideVerdict::kNone);
+  return answer;
 }
 
 bool FeatureManagerImpl::IsFeatureEnabled(const std::string& name) {
@@ -116,6 +124,9 @@ void FeatureManagerImpl::BuildAnswerTable() {
 void FeatureManagerImpl::FreezeAnswerTable() noexcept {
   const detail::FeatureAnswerTable* table = m_answerTables.Current();
   if (table == nullptr || table->IsFinal()) return;
+  // A watched manager keeps the locked path for names not queried yet, so
+  // that the watch still sees their first queries.
+  if (m_firstQueryWatch.hook != nullptr) return;
   try {
     m_answerTables.Publish(detail::FeatureAnswerTable::Freeze(
         *table, m_overrideFeatures, m_featureProperties));

@@ -78,6 +78,10 @@ FeatureManagerImpl::FeatureManagerImpl(const std::string& path,
   m_featureFilePath = path;
 }
 
-FeatureManagerImpl::~FeatureManagerImpl() = default;
+FeatureManagerImpl::~FeatureManagerImpl() {
+  if (m_firstQueryWatch.destroyed != nullptr) {
+    m_firstQueryWatch.destroyed(m_firstQueryWatch.context);
+  }
+}
 
 }  // namespace qv

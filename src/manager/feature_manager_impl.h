@@ -23,6 +23,7 @@
 #include "manager/feature_path.h"
 #include "manager/recorded_answers.h"
 #include "manager/resolution_observer.h"
+#include "manager/scope_pins.h"
 #include "qv/feature_manager.h"
 
 namespace qv {
@@ -87,6 +88,11 @@ class FeatureManagerImpl final : public IFeatureManager {
   const detail::FeatureAnswerTable* AnswerTable() const {
     return m_answerTables.Current();
   }
+  // For a manager built for a test scope, before it is published: the
+  // pinned overrides, whose names count as asked for from the start, and the
+  // watch of first queries (scope_pins.h). Not for any other manager.
+  void PinForScope(FeatureOverrideMap features, AttributeOverrideMap attributes,
+                   testing_internal::QueryWatch watch);
   bool HasAttributeTable() const {
     return m_attributeTable.load(std::memory_order_acquire) != nullptr;
   }
@@ -215,7 +221,8 @@ class FeatureManagerImpl final : public IFeatureManager {
   std::unordered_set<std::string>
       m_queriedAttributes;  // GUARDED_BY(m_attributeLock)
   alignas(64) std::mutex m_attributeLock;
-  const std::unordered_set<std::string> m_overrideExceptions;
+  // Fixed once the manager is published (PinForScope() adds to it before).
+  std::unordered_set<std::string> m_overrideExceptions;
   // The frozen answers: built at construction, frozen by the push that ends
   // feature tracking, patched by SetFeatureEnabled(). Every table published
   // stays alive until destruction.
@@ -226,6 +233,8 @@ class FeatureManagerImpl final : public IFeatureManager {
   // Published once by the push that ends attribute tracking.
   std::atomic<const detail::AttributeTable*> m_attributeTable{nullptr};
   std::unique_ptr<detail::AttributeTable> m_attributeTableStorage;
+  // Set only in a manager built for a test scope, before it is published.
+  testing_internal::QueryWatch m_firstQueryWatch;
 };
 
 // ---------------------------------------------------------------------------

@@ -45,15 +45,21 @@ foreach(required "qv::InitFeatureManager" "qv::IFeatureManager::~IFeatureManager
                  "qv::IsFeatureEnabled(std::basic_string_view<char"
                  "qv::Feature::Feature(std::basic_string_view<char"
                  "qv::Feature::IsEnabled() const"
-                 "qv::Feature::GetStage() const")
+                 "qv::Feature::GetStage() const"
+                 # The test kit's entry points (src/api/testing_hooks.h).
+                 "qv::testing_internal::MakeScopeManager("
+                 "qv::testing_internal::ExchangeGlobalManager(")
   string(FIND "${symbols}" "${required}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "public symbol missing: ${required}")
   endif()
 endforeach()
 
-# The C interface: exactly the functions its header declares.
+# The C interface: exactly the functions its header declares, and the test
+# kit's C entry points, which the kit's own header declares.
 file(READ ${C_HEADER} header)
+file(READ ${CMAKE_CURRENT_LIST_DIR}/../../src/api/testing_hooks.h kit_header)
+string(APPEND header "${kit_header}")
 string(REGEX MATCHALL "QVFM_EXPORT[^;(]*[ *]qvfm_[a-z_]+\\(" declarations "${header}")
 set(declared_c "")
 foreach(declaration IN LISTS declarations)

@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/option_checks.h"
+#include "documents/vocabulary.h"
 
 namespace qvfm_tool {
 
@@ -71,15 +72,7 @@ ColorMode OutputOptions::Color() const {
   return ColorMode::kAuto;
 }
 
-const char* HostPlatform() {
-#if defined(_WIN32)
-  return "win";
-#elif defined(__APPLE__)
-  return "mac";
-#else
-  return "linux";
-#endif
-}
+const char* HostPlatform() { return qv::vocabulary::kHostPlatform; }
 
 std::map<std::string, bool> OverrideOptions::FeatureMap() const {
   std::map<std::string, bool> pushed;
