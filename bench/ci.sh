@@ -33,3 +33,8 @@ done
 # The refs scanner's benchmark, once briefly, so that it cannot rot either.
 cmake --build --preset release --target qvfm_refs_benchmarks
 "$build/bench/qvfm_refs_benchmarks" --benchmark_min_time=0.001 >/dev/null
+
+# refs stays linear on the inputs that once blew it up: 10x the input may
+# cost at most 15x the time and memory (a few seconds).
+cmake --build --preset release --target qvfm_tool
+"$python" bench/refs_linearity --qvfm "$build/tools/qvfm" >/dev/null

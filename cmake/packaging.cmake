@@ -4,6 +4,8 @@
 #                (component development)
 #   qvfm-tools   the qvfm tool, its man pages, completions and the schema
 #                (component tools)
+#   qvfm-prune   qvfm-prune and its man page, where it is built (component
+#                prune): it needs clang's libraries, which the tool does not
 # `cmake --build build/release --target package` writes the three .deb files
 # into the build tree. Run-time dependencies come from dpkg-shlibdeps.
 set(QVFM_MAINTAINER
@@ -23,6 +25,9 @@ add_custom_target(qvfm_debian_changelog ALL
 set(QVFM_PACKAGES runtime:libqvfm1 development:libqvfm-dev)
 if(TARGET qvfm_tool)
   list(APPEND QVFM_PACKAGES tools:qvfm-tools)
+endif()
+if(TARGET qvfm_prune)
+  list(APPEND QVFM_PACKAGES prune:qvfm-prune)
 endif()
 set(CPACK_COMPONENTS_ALL)
 foreach(entry IN LISTS QVFM_PACKAGES)
@@ -98,5 +103,19 @@ library runs, so the tool and the library never disagree.
 
 This package holds the qvfm tool, its manual pages, shell completions for
 bash, zsh and fish, and the XML Schema of feature documents for editors.")
+
+set(CPACK_DEBIAN_PRUNE_PACKAGE_SECTION devel)
+set(CPACK_DEBIAN_PRUNE_PACKAGE_RECOMMENDS "qvfm-tools (= ${PROJECT_VERSION}-1)")
+set(CPACK_DEBIAN_PRUNE_DESCRIPTION
+"retires a qvfm feature from C++ code and feature documents
+qvfm-prune replaces every check of a feature whose answer is settled with
+that answer and simplifies the code that becomes constant (if statements,
+conditions, ?: and returns), parsing each translation unit of the compile
+database with clang's own libraries. Checks it cannot prove safe to
+rewrite are reported for a person to look at. It also removes the
+feature's entries from runtime feature documents, byte for byte.
+
+This package holds qvfm-prune, which 'qvfm prune' runs, and its manual
+page.")
 
 include(CPack)

@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer harnesses with the fuzz preset and runs each fuzzer
 # from a copy of its seed corpus (plus its regression inputs, and for the
-# decoder the built-in document) for FUZZ_SECONDS seconds, with the
-# feature-document dictionary, and prints each fuzzer's executions a second.
+# decoder the built-in document) for FUZZ_SECONDS seconds (the fuzzers of
+# the tool's C++ lexer and reference scanner and of qvfm-prune's document
+# edit for FUZZ_TOOL_SECONDS), with
+# the feature-document dictionary (C++ tokens for the tool's two), and
+# prints each fuzzer's executions a second.
 # Fails when any fuzzer reports a crash, a leak, a sanitizer finding, a
 # broken harness check or a timeout; the inputs are kept under
 # <build>/fuzz-artifacts.
 #
 # Usage: fuzz/ci.sh            from the repository root (or anywhere)
 # Environment:
-#   FUZZ_SECONDS     run time of each fuzzer (default 60)
+#   FUZZ_SECONDS     run time of each fuzzer of the library (default 60)
+#   FUZZ_TOOL_SECONDS  run time of each fuzzer of the tool's parsers
+#                    (default 30)
 #   FUZZ_BUILD_DIR   build directory (default build/fuzz, the preset's)
 #   FUZZ_JOBS        parallel build jobs (default: all cores)
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
-seconds="${FUZZ_SECONDS:-60}"
+library_seconds="${FUZZ_SECONDS:-60}"
+tool_seconds="${FUZZ_TOOL_SECONDS:-30}"
 build="${FUZZ_BUILD_DIR:-$root/build/fuzz}"
 jobs="${FUZZ_JOBS:-$(nproc)}"
 
@@ -58,17 +64,26 @@ PY
 
 failed=()
 summary=()
-for name in documents decoder operations; do
+for name in documents decoder operations cpp_lexer refs_scan prune_document; do
+  seconds="$library_seconds"
+  dict=fuzz/feature_document.dict
+  case "$name" in
+    cpp_lexer|refs_scan)
+      seconds="$tool_seconds"
+      dict=fuzz/cpp_source.dict
+      ;;
+    prune_document) seconds="$tool_seconds" ;;
+  esac
   corpus="$(seed "$name")"
   log="$artifacts/$name.log"
   echo "== qvfm_fuzz_$name: ${seconds}s from $(ls "$corpus" | wc -l) seeds"
   # Documents past 4 KiB add little that smaller ones miss and slow every
   # execution down; the decoder's seeds hold the shipped document.
   limits=()
-  [ "$name" = documents ] && limits=(-max_len=4096)
+  case "$name" in documents|cpp_lexer|refs_scan|prune_document) limits=(-max_len=4096) ;; esac
   if "$build/fuzz/qvfm_fuzz_$name" "$corpus" "${limits[@]}" \
       -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
-      -dict=fuzz/feature_document.dict \
+      -dict="$dict" \
       -artifact_prefix="$artifacts/$name-" -print_final_stats=1 \
       >"$log" 2>&1; then
     grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -1 || true

@@ -23,6 +23,15 @@ void RunDecoderInput(const std::uint8_t* data, std::size_t size);
 // stay stable as promised while overrides are pushed.
 void RunOperationsInput(const std::uint8_t* data, std::size_t size);
 
+// The bytes as a feature name (the first line) and a feature document, for
+// qvfm-prune's removal of the feature's elements.
+void RunPruneDocumentInput(const std::uint8_t* data, std::size_t size);
+// The tool's parsers (built from tools/refs, not the library): the bytes
+// through the C++ lexer of `qvfm refs` (cpp_lexer_harness.cc), and as a
+// source file through its reference scanner (reference_scan_harness.cc).
+void RunCppLexerInput(const std::uint8_t* data, std::size_t size);
+void RunReferenceScanInput(const std::uint8_t* data, std::size_t size);
+
 }  // namespace qv::fuzz
 
 #endif  // QVFM_FUZZ_HARNESSES_H_

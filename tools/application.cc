@@ -15,7 +15,8 @@ constexpr const char* kExitCodesAndHelp =
     "refs warnings, check --quiet with a disabled name, diff with\n"
     "differences); 2 usage errors and unreadable or malformed documents.\n"
     "Run 'qvfm COMMAND --help' for the options of a command; docs/cli.md and\n"
-    "docs/lint.md describe the output and the lint rules.";
+    "docs/lint.md describe the output and the lint rules. 'qvfm prune'\n"
+    "retires a feature from C++ code (qvfm-prune, a package of its own).";
 #else
 // Without lint and refs (a build without pugixml), no command has findings.
 constexpr const char* kExitCodesAndHelp =

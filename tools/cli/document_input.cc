@@ -21,14 +21,33 @@ namespace qvfm_tool {
 
 namespace {
 
-// A NUL byte cannot appear in XML; the library's reader would stop at it
-// and might accept whatever came before, so the tool refuses the file.
-void RefuseBinary(const DocumentInput& input) {
-  const std::size_t nul = input.text.find('\0');
-  if (nul == std::string::npos) return;
-  throw ToolError(input.label + ":" +
-                  std::to_string(LineOfOffset(input.text, nul)) +
-                  ": error: binary data (a NUL byte), not a feature document");
+// Appends all of `stream` to `text` in chunks, calling `onChunk(before)`,
+// with the size `text` had before the chunk, after each.
+template <class OnChunk>
+void AppendChunks(std::istream& stream, std::string& text, OnChunk onChunk) {
+  std::vector<char> chunk(1 << 16);
+  while (
+      stream.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) ||
+      stream.gcount() > 0) {
+    const std::size_t before = text.size();
+    text.append(chunk.data(), static_cast<std::size_t>(stream.gcount()));
+    onChunk(before);
+  }
+}
+
+// Reads `stream` into `input.text`. A NUL byte cannot appear in XML; the
+// library's reader would stop at it and might accept whatever came before,
+// so the tool refuses the file, and does so at the chunk that holds the
+// first one: a sparse file of gigabytes is refused after its first chunk
+// rather than read whole first.
+void ReadRefusingBinary(std::istream& stream, DocumentInput& input) {
+  AppendChunks(stream, input.text, [&](std::size_t before) {
+    const std::size_t nul = input.text.find('\0', before);
+    if (nul == std::string::npos) return;
+    throw ToolError(
+        input.label + ":" + std::to_string(LineOfOffset(input.text, nul)) +
+        ": error: binary data (a NUL byte), not a feature document");
+  });
 }
 
 DocumentInput ReadDocumentBytes(const std::string& path);
@@ -73,12 +92,7 @@ void RefuseWindowsDevice(const std::string& path,
 // document. Here std::bad_alloc reaches the caller.
 std::string ReadStream(std::istream& stream) {
   std::string text;
-  std::vector<char> chunk(1 << 16);
-  while (
-      stream.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) ||
-      stream.gcount() > 0) {
-    text.append(chunk.data(), static_cast<std::size_t>(stream.gcount()));
-  }
+  AppendChunks(stream, text, [](std::size_t) {});
   return text;
 }
 
@@ -110,9 +124,8 @@ DocumentInput ReadDocumentBytes(const std::string& path) {
   if (path == "-") {
     input.label = "<stdin>";
     UseBinaryStandardInput();
-    input.text = ReadStream(std::cin);
+    ReadRefusingBinary(std::cin, input);
     if (std::cin.bad()) throw ToolError("<stdin>: error: cannot read");
-    RefuseBinary(input);
     return input;
   }
   input.label = path;
@@ -138,9 +151,8 @@ DocumentInput ReadDocumentBytes(const std::string& path) {
   if (!file) {
     throw ToolError(path + ": error: cannot open: " + std::strerror(errno));
   }
-  input.text = ReadStream(file);
+  ReadRefusingBinary(file, input);
   if (file.bad()) throw ToolError(path + ": error: cannot read");
-  RefuseBinary(input);
   return input;
 }
 

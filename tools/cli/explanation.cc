@@ -81,26 +81,27 @@ ExplanationStep DescribeEntry(const ResolutionStep& step,
           step.stageEnabled ? Tone::kGood : Tone::kBad, std::move(json)};
 }
 
-ExplanationStep DescribeAncestor(const ResolutionStep& step) {
+ExplanationStep DescribeAncestor(const ResolutionStep& step,
+                                 std::string_view path) {
   const std::string document = MapName(step.map);
   const bool blocks = step.stage && !step.stageEnabled;
   nlohmann::json json = {
       {"step", "ancestor"},
       {"document", step.map == DocumentMap::kRuntime ? "runtime" : "built-in"},
-      {"path", step.path},
+      {"path", path},
       {"stage", StageJson(step.stage)},
       {"blocks", blocks}};
   if (!step.stage) {
-    return {document + ": ancestor " + Quoted(step.path) +
+    return {document + ": ancestor " + Quoted(path) +
                 " is not held there, so it does not block",
             Tone::kQuiet, std::move(json)};
   }
   if (blocks) {
-    return {document + ": ancestor " + Quoted(step.path) +
+    return {document + ": ancestor " + Quoted(path) +
                 " is Disabled and blocks every feature below it",
             Tone::kBad, std::move(json)};
   }
-  return {document + ": ancestor " + Quoted(step.path) + " is " +
+  return {document + ": ancestor " + Quoted(path) + " is " +
               StageName(*step.stage) + ", does not block",
           Tone::kPlain, std::move(json)};
 }
@@ -130,8 +131,8 @@ std::string Summarise(const ResolutionRecorder& recorder,
     if (!inDecidingMap) continue;
     if (step.kind == Kind::kEntry && step.stage) entry = &step;
     if (step.kind == Kind::kAncestor && step.stage && !step.stageEnabled) {
-      return "ancestor " + step.path + " is Disabled in the " +
-             MapName(step.map);
+      return "ancestor " + std::string(recorder.PathOf(step)) +
+             " is Disabled in the " + MapName(step.map);
     }
   }
   if (entry == nullptr) return SourceName(recorder.source());
@@ -191,7 +192,8 @@ std::string PropertiesReason(bool reported, std::size_t held) {
 
 }  // namespace
 
-Explanation Explain(LoadedManager& loaded, const std::string& name) {
+Explanation Explain(LoadedManager& loaded, const std::string& name,
+                    bool describeSteps) {
   Explanation e;
   e.name = name;
   ResolutionRecorder recorder;
@@ -203,6 +205,7 @@ Explanation Explain(LoadedManager& loaded, const std::string& name) {
                        {{"step", "empty-name"}}});
   }
   for (const ResolutionStep& step : recorder.steps()) {
+    if (!describeSteps) break;
     switch (step.kind) {
       case Kind::kTracking:
         e.steps.push_back(DescribeTracking(step));
@@ -217,7 +220,7 @@ Explanation Explain(LoadedManager& loaded, const std::string& name) {
         e.steps.push_back(DescribeEntry(step, name));
         break;
       case Kind::kAncestor:
-        e.steps.push_back(DescribeAncestor(step));
+        e.steps.push_back(DescribeAncestor(step, recorder.PathOf(step)));
         break;
     }
   }

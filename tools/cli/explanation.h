@@ -34,8 +34,11 @@ struct Explanation {
 };
 
 // Resolves `name` with a recorder (the same code IsFeatureEnabled() runs)
-// and puts each step into words.
-Explanation Explain(LoadedManager& loaded, const std::string& name);
+// and puts each step into words. Without `describeSteps`, `steps` stays
+// empty: a name of N components has N ancestor steps, each naming a path
+// of up to N components, which only `explain` itself needs to show.
+Explanation Explain(LoadedManager& loaded, const std::string& name,
+                    bool describeSteps = true);
 
 nlohmann::json ExplanationJson(const Explanation& explanation);
 void PrintExplanation(std::ostream& out, const Explanation& explanation,

@@ -61,12 +61,22 @@ constexpr std::size_t kColumns = 6;
 using Cells = std::array<std::string, kColumns>;
 
 // Each column as wide as its widest cell, the heading's included.
+// A column is as wide as its widest cell up to this; a wider cell pushes
+// the rest of its own row to the right instead, so that one long name does
+// not pad every other row (a thousand rows and a name of a megabyte would
+// print a gigabyte).
+constexpr std::size_t kMaxColumnWidth = 120;
+
 std::array<std::size_t, kColumns> ColumnWidths(
     const Cells& heading, const std::vector<Cells>& table) {
   std::array<std::size_t, kColumns> widths{};
   for (std::size_t c = 0; c < kColumns; ++c) {
     std::size_t width = heading[c].size();
-    for (const Cells& cells : table) width = std::max(width, cells[c].size());
+    for (const Cells& cells : table) {
+      if (cells[c].size() <= kMaxColumnWidth) {
+        width = std::max(width, cells[c].size());
+      }
+    }
     widths[c] = width;
   }
   return widths;
@@ -93,7 +103,9 @@ void PrintRowTable(std::ostream& out, const std::vector<FeatureRow>& rows,
     std::string line;
     for (std::size_t c = 0; c < kColumns; ++c) {
       std::string cell = cells[c];
-      if (c + 1 < kColumns) cell.resize(widths[c] + 2, ' ');
+      if (c + 1 < kColumns) {
+        cell.resize(std::max(widths[c], cell.size()) + 2, ' ');
+      }
       Tone tone = isHeading ? Tone::kEmphasis : Tone::kPlain;
       if (!isHeading && c == 1) {
         tone = cells[c] == "enabled" ? Tone::kGood : Tone::kBad;

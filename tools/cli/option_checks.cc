@@ -1,6 +1,7 @@
 #include "cli/option_checks.h"
 
 #include <algorithm>
+#include <charconv>
 #include <set>
 
 #include <CLI/CLI.hpp>
@@ -53,6 +54,29 @@ void RefuseStandardInputTwice(const std::string& command,
     throw ToolError("qvfm " + command +
                     ": error: \"-\" (standard input) is given more than once");
   }
+}
+
+CLI::Validator WholeNumberIn(int low, int high) {
+  const std::string range =
+      "from " + std::to_string(low) + " to " + std::to_string(high);
+  return CLI::Validator(
+      [=](std::string& text) -> std::string {
+        int value = 0;
+        const char* end = text.data() + text.size();
+        const auto [stop, error] = std::from_chars(text.data(), end, value);
+        if (text.empty() ||
+            (error != std::errc() && error != std::errc::result_out_of_range) ||
+            stop != end) {
+          return Quoted(text) + " is not a whole number (give one " + range +
+                 ")";
+        }
+        if (error == std::errc::result_out_of_range || value < low ||
+            value > high) {
+          return text + " is not " + range;
+        }
+        return "";
+      },
+      std::to_string(low) + "-" + std::to_string(high));
 }
 
 }  // namespace qvfm_tool

@@ -21,6 +21,11 @@ void CheckCommonOptions(const CLI::App& command, const CommonOptions& options);
 void RefuseStandardInputTwice(const std::string& command,
                               const std::vector<std::string>& paths);
 
+// An option's check that the value is a whole number from `low` to `high`,
+// saying which of the two it is not ("abc is not a whole number", "2000 is
+// not from 0 to 1000").
+CLI::Validator WholeNumberIn(int low, int high);
+
 }  // namespace qvfm_tool
 
 #endif  // QVFM_TOOLS_CLI_OPTION_CHECKS_H_

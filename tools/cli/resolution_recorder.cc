@@ -38,7 +38,11 @@ void ResolutionRecorder::OnAncestor(qv::detail::DocumentMap map,
                                     const qv::QVFeatureEnableStage* stage) {
   ResolutionStep step = MakeStep(ResolutionStep::Kind::kAncestor);
   step.map = map;
-  step.path = std::string(path);
+  step.pathLength = path.size();
+  // Only the bytes beyond those held: each ancestor extends the last.
+  if (path.size() > ancestors_.size()) {
+    ancestors_.append(path.substr(ancestors_.size()));
+  }
   SetStage(step, stage);
   steps_.push_back(std::move(step));
 }

@@ -23,7 +23,10 @@ struct ResolutionStep {
   bool flag = false;
   bool value = false;             // kOverride: the override's value
   qv::detail::DocumentMap map{};  // kEntry, kAncestor
-  std::string path;               // kAncestor
+  // kAncestor: the length of its path, which ResolutionRecorder::PathOf()
+  // gives; each step's own copy would make a name of N components cost
+  // N^2 bytes.
+  std::size_t pathLength = 0;
   std::optional<qv::QVFeatureEnableStage::LifeCycleStage> stage;  // held
   // The held stage passes the library's stage test (Internal and up).
   bool stageEnabled = false;
@@ -41,12 +44,19 @@ class ResolutionRecorder {
   void OnDecision(qv::detail::FeatureSource source, bool answer);
 
   const std::vector<ResolutionStep>& steps() const { return steps_; }
+  // The path of a kAncestor step.
+  std::string_view PathOf(const ResolutionStep& step) const {
+    return std::string_view(ancestors_).substr(0, step.pathLength);
+  }
   qv::detail::FeatureSource source() const { return source_; }
   bool answer() const { return answer_; }
   bool decided() const { return decided_; }
 
  private:
   std::vector<ResolutionStep> steps_;
+  // Every ancestor the library reports is a prefix of the name's plain form
+  // (ForEachAncestorPath), so one string holds them all: the longest seen.
+  std::string ancestors_;
   qv::detail::FeatureSource source_ = qv::detail::FeatureSource::kNone;
   bool answer_ = false;
   bool decided_ = false;

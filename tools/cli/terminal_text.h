@@ -11,7 +11,9 @@
 namespace qvfm_tool {
 
 // "\n", "\r", "\t", "\a", "\b", "\f", "\v", "\e" for those, "\xHH" for the
-// other bytes below 0x20 and DEL; every other byte unchanged.
+// other bytes below 0x20, DEL, each byte of a C1 control (U+0080 to U+009F)
+// and each byte that is not part of well-formed UTF-8 (so that `grep` and
+// editors take the output for text); every other byte unchanged.
 std::string EscapedText(std::string_view text);
 
 }  // namespace qvfm_tool

@@ -70,8 +70,8 @@ std::string PropertiesOrNone(const Explanation& explanation) {
 std::string Reason(LoadedManager& before, LoadedManager& after,
                    const Change& change) {
   std::vector<std::string> parts;
-  const Explanation was = Explain(before, change.after.name);
-  const Explanation is = Explain(after, change.after.name);
+  const Explanation was = Explain(before, change.after.name, false);
+  const Explanation is = Explain(after, change.after.name, false);
   if (was.summary != is.summary) {
     parts.push_back("was: " + was.summary + "; now: " + is.summary);
   }
@@ -118,10 +118,13 @@ std::vector<Change> Compare(LoadedManager& before, LoadedManager& after) {
 int RunDiff(const DiffOptions& options) {
   const std::size_t wanted = options.builtinAsOld ? 1 : 2;
   if (options.documents.size() != wanted) {
-    throw ToolError(options.builtinAsOld
-                        ? "qvfm diff: error: with --builtin give only NEW"
-                        : "qvfm diff: error: give OLD and NEW (or --builtin "
-                          "NEW)");
+    if (!options.builtinAsOld) {
+      throw ToolError("qvfm diff: error: give OLD and NEW (or --builtin NEW)");
+    }
+    throw ToolError(options.documents.empty()
+                        ? "qvfm diff: error: with --builtin give NEW (the "
+                          "built-in document is OLD)"
+                        : "qvfm diff: error: with --builtin give only NEW");
   }
   RefuseStandardInputTwice("diff", options.documents);
   std::optional<DocumentInput> oldInput;
@@ -178,9 +181,10 @@ Command AddDiffCommand(CLI::App& parent) {
       "between two runtime documents; exits 1 when something changes",
       kAllOptions & ~kRuntimeOption,
       [](CLI::App& a, DiffOptions& o) {
+        // Not required() here: how many are wanted depends on --builtin,
+        // which RunDiff() says in its own words.
         a.add_option("OLD NEW", o.documents,
                      "Runtime documents (\"-\" reads standard input)")
-            ->required()
             ->type_name("FILE");
         a.add_flag("--builtin", o.builtinAsOld,
                    "Use no runtime document as OLD (the built-in one alone)");

@@ -82,21 +82,23 @@ int RunLint(const CLI::App& app, const LintOptions& options) {
   const lint::LintSettings settings{options.common.platform,
                                     options.common.platformGiven};
   std::vector<located::Finding> findings;
-  bool unreadable = false;
+  // Files that could not be read: the other files are still linted, and
+  // the exit code says 2.
+  std::vector<located::InputError> errors;
   for (const std::string& file : options.files) {
+    const std::string label = file == "-" ? "<stdin>" : file;
     try {
       const DocumentInput input = ReadDocumentInput(file);
       for (located::Finding& finding : lint::LintDocument(input, settings)) {
         findings.push_back(std::move(finding));
       }
     } catch (const ToolError& error) {
-      // The other files are still linted; the exit code says 2.
-      std::cerr << EscapedText(error.what()) << '\n';
-      unreadable = true;
+      errors.push_back({label, error.what()});
     } catch (const std::bad_alloc&) {
-      std::cerr << EscapedText(file == "-" ? "<stdin>" : file)
-                << ": error: out of memory\n";
-      unreadable = true;
+      errors.push_back({label, label + ": error: out of memory"});
+    }
+    if (!errors.empty() && errors.back().file == label) {
+      std::cerr << EscapedText(errors.back().message) << '\n';
     }
   }
   switch (format) {
@@ -109,12 +111,17 @@ int RunLint(const CLI::App& app, const LintOptions& options) {
       for (const located::Finding& finding : findings) {
         out["findings"].push_back(located::FindingJson(finding));
       }
+      out["errors"] = nlohmann::ordered_json::array();
+      for (const located::InputError& error : errors) {
+        out["errors"].push_back(
+            {{"file", error.file}, {"message", error.message}});
+      }
       PrintJson(std::cout, out);
       break;
     }
     case located::FindingFormat::kSarif:
       PrintJson(std::cout, located::SarifLog(findings, lint::LintRules(),
-                                             located::LintHelpUri()));
+                                             located::LintHelpUri(), errors));
       break;
     case located::FindingFormat::kGithub:
       located::PrintGithubCommands(std::cout, findings);
@@ -127,7 +134,7 @@ int RunLint(const CLI::App& app, const LintOptions& options) {
       break;
     }
   }
-  if (unreadable) return kExitUsage;
+  if (!errors.empty()) return kExitUsage;
   return findings.empty() ? kExitSuccess : kExitFindings;
 }
 

@@ -8,6 +8,7 @@
 #include "cli/common_options.h"
 #include "cli/document_input.h"
 #include "cli/json_output.h"
+#include "cli/names.h"
 #include "cli/style.h"
 #include "cli/terminal_text.h"
 #include "cli/tool_error.h"
@@ -44,9 +45,10 @@ std::string Plural(std::size_t count, const char* word) {
   return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
 }
 
-// Standard input can be read once: by one runtime document or one PATH.
+// Standard input can be read once: by one runtime document, one PATH or
+// the baseline.
 void CheckStandardInput(const RefsOptions& options) {
-  std::size_t uses = 0;
+  std::size_t uses = options.baseline == "-" ? 1 : 0;
   for (const auto* list : {&options.paths, &options.runtimes}) {
     for (const std::string& path : *list) {
       if (path.empty()) {
@@ -67,7 +69,7 @@ std::vector<refs::DefinedFeatures> ReadRuntimeDocuments(
   std::vector<refs::DefinedFeatures> documents;
   std::set<std::string> seen;
   for (const std::string& path : options.runtimes) {
-    if (!seen.insert(path).second) {
+    if (!seen.insert(refs::NormalLabel(path)).second) {
       throw ToolError("qvfm refs: error: --runtime " + path +
                       " is given twice");
     }
@@ -108,7 +110,8 @@ nlohmann::ordered_json Json(const RefsOptions& options,
   out["summary"] = {
       {"files", summary.files},           {"bytes", summary.bytes},
       {"references", summary.references}, {"features", summary.names},
-      {"attributes", summary.attributes}, {"dynamic", summary.dynamic}};
+      {"attributes", summary.attributes}, {"dynamic", summary.dynamic},
+      {"ambiguous", summary.ambiguous}};
   out["notes"] = Json::array();
   for (const located::Finding& note : result.notes) {
     out["notes"].push_back({{"file", note.file},
@@ -127,9 +130,33 @@ void PrintSummary(const refs::RefsResult& result, bool verbose) {
             << Plural(summary.names, "feature") << ", "
             << Plural(summary.attributes, "attribute lookup") << ", "
             << Plural(summary.dynamic, "dynamic reference")
-            << (summary.dynamic != 0 && !verbose ? " (--verbose lists them)"
-                                                 : "")
+            << (summary.ambiguous != 0
+                    ? ", " + Plural(summary.ambiguous, "ambiguous reference")
+                    : std::string())
+            << (summary.dynamic + summary.ambiguous != 0 && !verbose
+                    ? " (--verbose lists them)"
+                    : "")
             << '\n';
+  if (summary.hintsStopped) {
+    std::cerr << "qvfm refs: too many undefined names to suggest a defined "
+                 "one for each (is a --runtime document missing?)\n";
+  }
+}
+
+// The --function wrappers; a spelling that names no function is a usage
+// error.
+refs::ScanSettings ScanSettingsOf(const RefsOptions& options) {
+  refs::ScanSettings settings;
+  for (const std::string& spec : options.functions) {
+    refs::Wrapper wrapper;
+    std::string why;
+    if (!refs::ParseWrapper(spec, wrapper, why)) {
+      throw ToolError("qvfm refs: error: --function " + Quoted(spec) + ": " +
+                      why);
+    }
+    settings.wrappers.push_back(std::move(wrapper));
+  }
+  return settings;
 }
 
 // Usage errors, before anything is read.
@@ -141,12 +168,30 @@ located::FindingFormat CheckUsage(const CLI::App& app,
     throw ToolError(
         "qvfm refs: error: give PATH... (source files or directories)");
   }
-  if (!options.baseline.empty() && !options.writeBaseline.empty()) {
+  const bool baseline = app.count("--baseline") != 0;
+  const bool writeBaseline = app.count("--write-baseline") != 0;
+  if (baseline && writeBaseline) {
     throw ToolError(
         "qvfm refs: error: --baseline and --write-baseline cannot be "
         "combined");
   }
+  if ((baseline && options.baseline.empty()) ||
+      (writeBaseline && options.writeBaseline.empty())) {
+    throw ToolError(std::string("qvfm refs: error: ") +
+                    (baseline ? "--baseline" : "--write-baseline") +
+                    ": an empty file name");
+  }
+  if (options.writeBaseline == "-") {
+    throw ToolError(
+        "qvfm refs: error: --write-baseline needs a file name (\"-\" would "
+        "mix the baseline with the summary)");
+  }
   CheckStandardInput(options);
+  for (const std::string& glob : options.excludes) {
+    if (glob.empty()) {
+      throw ToolError("qvfm refs: error: --exclude: an empty GLOB");
+    }
+  }
   // Options that the chosen output would ignore.
   if (options.verbose && format != located::FindingFormat::kText) {
     throw ToolError(
@@ -199,6 +244,7 @@ void PrintFindings(located::FindingFormat format, const RefsOptions& options,
 
 int RunRefs(const CLI::App& app, const RefsOptions& options) {
   const located::FindingFormat format = CheckUsage(app, options);
+  const refs::ScanSettings settings = ScanSettingsOf(options);
   const std::vector<refs::DefinedFeatures> runtime =
       ReadRuntimeDocuments(options);
   const refs::DefinedFeatures builtin = refs::BuiltinDefinedFeatures();
@@ -206,22 +252,30 @@ int RunRefs(const CLI::App& app, const RefsOptions& options) {
   if (!options.baseline.empty()) {
     baseline = refs::ReadBaseline(options.baseline);
   }
-  const std::vector<refs::ScannedFile> scanned =
-      refs::ScanFiles(refs::CollectSources(options.paths, options.excludes),
-                      refs::ScanSettings{options.functions});
-  // An unreadable source is reported; the others are still checked.
+  const std::vector<refs::ScannedFile> scanned = refs::ScanFiles(
+      refs::CollectSources(options.paths, options.excludes), settings);
+  // An unreadable source is reported; the others are still checked. One
+  // deleted while the tree was walked is no longer part of it.
   bool unreadable = false;
   for (const refs::ScannedFile& file : scanned) {
-    if (file.error.empty()) continue;
+    if (file.error.empty() || file.vanished) continue;
     std::cerr << EscapedText(file.error) << '\n';
     unreadable = true;
   }
   const refs::RefsResult result = refs::CheckReferences(
       scanned, runtime, builtin, refs::RefsSettings{options.builtinUnused});
+  if (result.summary.files == 0 && !unreadable) {
+    // Every feature would be "unused": say what went wrong instead.
+    throw ToolError(
+        "qvfm refs: error: no C++ source file scanned (the PATHs hold none, "
+        "or --exclude skips them all)");
+  }
   if (!options.writeBaseline.empty()) {
-    refs::WriteBaseline(options.writeBaseline, result.findings);
-    std::cerr << "qvfm refs: wrote "
-              << Plural(result.findings.size(), "finding") << " to "
+    const std::size_t entries =
+        refs::WriteBaseline(options.writeBaseline, result.findings);
+    std::cerr << "qvfm refs: wrote " << entries
+              << (entries == 1 ? " baseline entry" : " baseline entries")
+              << " for " << Plural(result.findings.size(), "finding") << " to "
               << EscapedText(options.writeBaseline) << '\n';
     return unreadable ? kExitUsage : kExitSuccess;
   }
@@ -249,9 +303,10 @@ Command AddRefsCommand(CLI::App& parent) {
             ->type_name("FILE")
             ->allow_extra_args(false);
         a.add_option("--function", o.functions,
-                     "A host wrapper whose first string argument is a "
-                     "feature name; repeatable")
-            ->type_name("NAME")
+                     "A host wrapper that takes a feature name: NAME or "
+                     "Ns::NAME, with :INDEX for the argument (default 1); "
+                     "repeatable")
+            ->type_name("NAME[:INDEX]")
             ->allow_extra_args(false);
         a.add_option("--exclude", o.excludes,
                      "Skip files and directories whose path or name "

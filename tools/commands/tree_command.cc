@@ -6,6 +6,7 @@
 #include "cli/common_options.h"
 #include "cli/json_output.h"
 #include "cli/manager_setup.h"
+#include "cli/option_checks.h"
 #include "cli/output_header.h"
 #include "cli/tool_error.h"
 #include "commands/command.h"
@@ -57,7 +58,7 @@ Command AddTreeCommand(CLI::App& parent) {
   app->add_option("--depth", options->tree.depth,
                   "Show this many levels (0: all)")
       ->type_name("N")
-      ->check(CLI::Range(0, 1000));
+      ->check(WholeNumberIn(0, 1000));
   app->add_option("--format", options->format,
                   "Output format: text, json, dot (Graphviz) or mermaid")
       ->type_name("text|json|dot|mermaid")

@@ -87,8 +87,11 @@ class NameVisitor : public located::WalkVisitor {
 
   void CheckValue(const std::string& attribute, std::size_t begin,
                   std::size_t end) {
-    for (std::size_t amp = text_.find('&', begin); amp < end;
-         amp = text_.find('&', amp + 1)) {
+    // Searched within the value only: from each value to the end of the
+    // text, a document without "&" would take quadratic time.
+    const std::string_view upToEnd = text_.substr(0, end);
+    for (std::size_t amp = upToEnd.find('&', begin); amp < end;
+         amp = upToEnd.find('&', amp + 1)) {
       std::size_t i = amp + 1;
       while (i < end && IsNameChar(text_[i])) ++i;
       if (i == amp + 1 || i >= end || text_[i] != ';') continue;

@@ -13,6 +13,14 @@ struct Finding {
   unsigned long column = 0;  // 1-based byte column
   std::string rule;
   std::string message;
+  // 1-based, in UTF-16 code units, for SARIF; 0: as `column` (ASCII).
+  unsigned long utf16Column = 0;
+};
+
+// A file the command could not read (the other files are still checked).
+struct InputError {
+  std::string file;
+  std::string message;  // the whole error line, "FILE: error: ..."
 };
 
 }  // namespace qvfm_tool::located

@@ -25,6 +25,7 @@ class FindingSink {
       const Position at = positions_.At(*offset);
       finding.line = at.line;
       finding.column = at.column;
+      finding.utf16Column = at.utf16Column;
     }
     findings_.push_back(std::move(finding));
   }

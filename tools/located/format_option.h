@@ -17,8 +17,8 @@ void AddFormatOption(CLI::App& command, std::string& format);
 FindingFormat ChosenFormat(const CLI::App& command, const std::string& format,
                            bool json);
 
-// Where SARIF rule descriptions link to: docs/lint.md as installed, unless
-// the build names another place.
+// Where SARIF rule descriptions link to: the place the build names for
+// docs/lint.md, or "" (no link) when it names none.
 std::string LintHelpUri();
 
 }  // namespace qvfm_tool::located

@@ -8,6 +8,7 @@
 #include "cli/document_input.h"
 #include "cli/json_output.h"
 #include "cli/tool_error.h"
+#include "refs/source_tree.h"
 
 namespace qvfm_tool::refs {
 
@@ -46,13 +47,15 @@ std::set<BaselineKey> ReadBaseline(const std::string& path) {
       throw refuse(
           "each finding needs \"rule\", \"file\" and \"name\" strings");
     }
-    keys.emplace(entry["rule"], entry["file"], entry["name"]);
+    // Written by an older version, or by hand: "./src/a.cc" is "src/a.cc".
+    keys.emplace(entry["rule"], NormalLabel(entry["file"].get<std::string>()),
+                 entry["name"]);
   }
   return keys;
 }
 
-void WriteBaseline(const std::string& path,
-                   const std::vector<RefsFinding>& findings) {
+std::size_t WriteBaseline(const std::string& path,
+                          const std::vector<RefsFinding>& findings) {
   if (path.empty() || path == "-") {
     throw ToolError("qvfm refs: error: --write-baseline needs a file name");
   }
@@ -70,6 +73,7 @@ void WriteBaseline(const std::string& path,
   if (out) PrintJson(out, document);
   out.close();
   if (!out) throw ToolError(path + ": error: cannot write the baseline");
+  return keys.size();
 }
 
 std::vector<RefsFinding> WithoutBaseline(

@@ -4,6 +4,7 @@
 #ifndef QVFM_TOOLS_REFS_BASELINE_H_
 #define QVFM_TOOLS_REFS_BASELINE_H_
 
+#include <cstddef>
 #include <set>
 #include <string>
 #include <tuple>
@@ -19,9 +20,11 @@ using BaselineKey = std::tuple<std::string, std::string, std::string>;
 // not a baseline.
 std::set<BaselineKey> ReadBaseline(const std::string& path);
 
-// Throws ToolError (exit 2) naming the file when it cannot be written.
-void WriteBaseline(const std::string& path,
-                   const std::vector<RefsFinding>& findings);
+// Writes one entry per key (findings of one rule, file and name share
+// one) and returns how many. Throws ToolError (exit 2) naming the file when
+// it cannot be written.
+std::size_t WriteBaseline(const std::string& path,
+                          const std::vector<RefsFinding>& findings);
 
 // The findings that the baseline does not hold.
 std::vector<RefsFinding> WithoutBaseline(std::vector<RefsFinding> findings,

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include <unicode/uchar.h>
+
 namespace qvfm_tool::refs {
 
 namespace {
@@ -150,6 +152,28 @@ std::size_t DecodeHex(std::string_view body, std::size_t i, std::string& out) {
   return j;
 }
 
+// Decodes the named escape \N{NAME} whose letter is at body[i] (C++23);
+// returns the index after it. A name Unicode does not know stands for
+// U+FFFD, as no character of a feature name does.
+std::size_t DecodeNamed(std::string_view body, std::size_t i,
+                        std::string& out) {
+  const std::size_t close = body.find('}', i + 2);
+  if (close == std::string_view::npos) {
+    out += "\xef\xbf\xbd";
+    return body.size();
+  }
+  const std::string name(body.substr(i + 2, close - i - 2));
+  UErrorCode status = U_ZERO_ERROR;
+  UChar32 code = u_charFromName(U_UNICODE_CHAR_NAME, name.c_str(), &status);
+  if (U_FAILURE(status)) {
+    status = U_ZERO_ERROR;
+    code = u_charFromName(U_CHAR_NAME_ALIAS, name.c_str(), &status);
+  }
+  AppendUtf8(out,
+             U_FAILURE(status) ? 0xFFFD : static_cast<unsigned long>(code));
+  return close + 1;
+}
+
 // Decodes the escape at body[i] (just after the backslash); returns the
 // index after it.
 std::size_t DecodeEscape(std::string_view body, std::size_t i,
@@ -162,6 +186,9 @@ std::size_t DecodeEscape(std::string_view body, std::size_t i,
   }
   if (c >= '0' && c <= '7') return DecodeOctal(body, i, out);
   if (c == 'x' || c == 'u' || c == 'U') return DecodeHex(body, i, out);
+  if (c == 'N' && i + 1 < body.size() && body[i + 1] == '{') {
+    return DecodeNamed(body, i, out);
+  }
   out += c;  // \\ \" \' \? and unknown escapes
   return i + 1;
 }
@@ -169,6 +196,8 @@ std::size_t DecodeEscape(std::string_view body, std::size_t i,
 }  // namespace
 
 CppLexer::CppLexer(std::string_view source) : original_(source) {
+  // A UTF-8 byte order mark is no part of the text.
+  if (source.substr(0, 3) == "\xef\xbb\xbf") pos_ = 3;
   // Line continuations are removed first, as the compiler's second phase
   // does; most files have none and are lexed in place.
   const char* data = source.data();
@@ -208,16 +237,30 @@ std::size_t CppLexer::OriginalOffset(std::size_t at) const {
 }
 
 std::size_t CppLexer::SplicedOffset(std::size_t original) const {
-  std::size_t result = original;
-  for (std::size_t k = 0; k < splice_at_.size(); ++k) {
-    if (splice_at_[k] + removed_before_[k] > original) break;
-    result = original - removed_before_[k];
+  // Continuation k, removed at splice_at_[k], ends at original offset
+  // splice_at_[k] + removed_before_[k]; an offset inside a continuation
+  // maps to where it was removed.
+  std::size_t low = 0;
+  std::size_t high = splice_at_.size();
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (splice_at_[middle] + removed_before_[middle] <= original) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
   }
-  return result;
+  const std::size_t before = low == 0 ? 0 : removed_before_[low - 1];
+  const std::size_t result = original - before;
+  return low < splice_at_.size() ? std::min(result, splice_at_[low]) : result;
 }
 
-Token CppLexer::Make(TokenKind kind, std::size_t begin, std::size_t end) const {
-  return {kind, text_.substr(begin, end - begin), OriginalOffset(begin)};
+Token CppLexer::MakeSpliced(TokenKind kind, std::size_t begin,
+                            std::size_t end) const {
+  const std::size_t offset = OriginalOffset(begin);
+  const std::size_t length =
+      end > begin ? OriginalOffset(end - 1) + 1 - offset : 0;
+  return {kind, text_.substr(begin, end - begin), offset, length};
 }
 
 bool CppLexer::SkipSpaceAndComments() {
@@ -232,6 +275,9 @@ bool CppLexer::SkipSpaceAndComments() {
         c == '\n' ||
         (c == '\r' && (pos_ + 1 >= size || text_[pos_ + 1] != '\n'));
     if (lineEnd) {
+      // A directive ends where its line end starts (at the CR of a CRLF).
+      line_end_ =
+          c == '\n' && pos_ > 0 && text_[pos_ - 1] == '\r' ? pos_ - 1 : pos_;
       ++pos_;
       line_start_ = true;
       if (in_directive_) {
@@ -267,7 +313,7 @@ bool CppLexer::SkipComment() {
 
 Token CppLexer::Next() {
   if (SkipSpaceAndComments()) {
-    return {TokenKind::kDirectiveEnd, {}, OriginalOffset(pos_ - 1)};
+    return {TokenKind::kDirectiveEnd, {}, OriginalOffset(line_end_)};
   }
   if (pos_ >= text_.size()) {
     if (in_directive_) {
@@ -347,7 +393,10 @@ Token CppLexer::LexQuoted(std::size_t begin, std::size_t quote) {
       ++i;
       break;
     }
-    if (c == '\\') {
+    // An escape takes the next character, but never a line end: the
+    // literal is unterminated there.
+    if (c == '\\' && i + 1 < size && text_[i + 1] != '\n' &&
+        text_[i + 1] != '\r') {
       i += 2;
       continue;
     }
@@ -367,33 +416,52 @@ Token CppLexer::LexRawString(std::size_t begin, std::size_t quote) {
   // Raw strings are read in the original text: continuations inside them
   // are part of the string.
   const std::size_t start = OriginalOffset(quote);
-  const std::size_t open = original_.find('(', start + 1);
-  const std::size_t lineEnd = original_.find_first_of("\r\n", start + 1);
-  std::size_t end = original_.size();
-  if (open != std::string_view::npos && open - start - 1 <= 16 &&
-      (lineEnd == std::string_view::npos || open < lineEnd)) {
-    std::string terminator = ")";
-    terminator.append(original_.substr(start + 1, open - start - 1));
-    terminator += '"';
-    const std::size_t found = original_.find(terminator, open + 1);
-    if (found != std::string_view::npos) end = found + terminator.size();
-  } else {
-    // No valid delimiter: an ill-formed literal, closed at the line end.
-    end = lineEnd == std::string_view::npos ? original_.size() : lineEnd;
+  const std::size_t open = RawDelimiterEnd(start + 1);
+  if (open == std::string_view::npos) {
+    // No valid delimiter: an ill-formed literal, closed at the line end as
+    // an unterminated ordinary string is (continuations removed).
+    return LexQuoted(begin, quote);
   }
+  std::string terminator = ")";
+  terminator.append(original_.substr(start + 1, open - start - 1));
+  terminator += '"';
+  const std::size_t found = original_.find(terminator, open + 1);
+  const std::size_t end = found == std::string_view::npos
+                              ? original_.size()
+                              : found + terminator.size();
   if (splice_at_.empty()) {
-    while (end < text_.size() && Is(text_[end], kIdentPart)) ++end;
-    pos_ = end;
-    return Make(TokenKind::kString, begin, end);
+    std::size_t after = end;
+    while (after < text_.size() && Is(text_[after], kIdentPart)) ++after;
+    pos_ = after;
+    return Make(TokenKind::kString, begin, after);
   }
   std::string spelling(text_.substr(begin, quote - begin));
   spelling.append(original_.substr(start, end - start));
   pos_ = SplicedOffset(end);
+  const std::size_t suffix = pos_;
   while (pos_ < text_.size() && Is(text_[pos_], kIdentPart)) {
     spelling += text_[pos_++];
   }
   raw_spellings_.push_back(std::move(spelling));
-  return {TokenKind::kString, raw_spellings_.back(), OriginalOffset(begin)};
+  // The literal keeps its continuations, a trailing one too; its suffix's
+  // end is mapped back.
+  const std::size_t offset = OriginalOffset(begin);
+  const std::size_t last = pos_ > suffix ? OriginalOffset(pos_ - 1) + 1 : end;
+  return {TokenKind::kString, raw_spellings_.back(), offset, last - offset};
+}
+
+std::size_t CppLexer::RawDelimiterEnd(std::size_t from) const {
+  // At most 16 characters, none of them blank, a backslash or a bracket.
+  constexpr std::size_t kMostDelimiter = 16;
+  for (std::size_t i = from; i < original_.size() && i <= from + kMostDelimiter;
+       ++i) {
+    const char c = original_[i];
+    if (c == '(') return i;
+    if (c == ')' || c == '\\' || Is(c, kSpace) || c == '\n' || c == '\r') {
+      return std::string_view::npos;
+    }
+  }
+  return std::string_view::npos;
 }
 
 Token CppLexer::LexNumber(std::size_t begin) {

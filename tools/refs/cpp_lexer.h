@@ -37,6 +37,7 @@ struct Token {
   // compiler does.
   std::string_view text;
   std::size_t offset = 0;  // byte offset of the first character in the input
+  std::size_t length = 0;  // bytes of the input it spans, continuations too
 };
 
 class CppLexer {
@@ -52,11 +53,22 @@ class CppLexer {
  private:
   std::size_t OriginalOffset(std::size_t at) const;
   std::size_t SplicedOffset(std::size_t original) const;
-  Token Make(TokenKind kind, std::size_t begin, std::size_t end) const;
+  // The token text_[begin, end).
+  Token Make(TokenKind kind, std::size_t begin, std::size_t end) const {
+    if (splice_at_.empty()) {  // most files: offsets are the text's own
+      return {kind, std::string_view(text_.data() + begin, end - begin), begin,
+              end - begin};
+    }
+    return MakeSpliced(kind, begin, end);
+  }
+  Token MakeSpliced(TokenKind kind, std::size_t begin, std::size_t end) const;
   bool SkipSpaceAndComments();  // true: a line ended inside a directive
   bool SkipComment();           // false: no comment starts at pos_
   Token LexQuoted(std::size_t begin, std::size_t quote);
   Token LexRawString(std::size_t begin, std::size_t quote);
+  // The "(" that ends a raw string's delimiter starting at original_[from],
+  // or npos when no valid delimiter starts there.
+  std::size_t RawDelimiterEnd(std::size_t from) const;
   Token LexNumber(std::size_t begin);
   Token LexIdentifierOrLiteral(std::size_t begin);
   Token LexHeaderName(std::size_t begin);
@@ -71,15 +83,16 @@ class CppLexer {
   // Raw strings keep their continuations: their spellings are built here.
   std::deque<std::string> raw_spellings_;
   std::size_t pos_ = 0;
-  bool line_start_ = true;  // only white space since the last line end
+  std::size_t line_end_ = 0;  // where the last line end skipped starts
+  bool line_start_ = true;    // only white space since the last line end
   bool in_directive_ = false;
   bool after_include_ = false;  // the directive's name asks for a header
   int directive_tokens_ = 0;    // tokens since "#" on this line
 };
 
 // The bytes a string literal token spells: prefix, quotes, suffix removed,
-// escapes decoded (\n, \x41, \101, \u00e9 as UTF-8, …). Raw strings are
-// taken as they stand.
+// escapes decoded (\n, \x41, \101, \u00e9 and \N{…} as UTF-8, …). Raw strings
+// are taken as they stand.
 std::string StringLiteralValue(std::string_view token);
 
 }  // namespace qvfm_tool::refs

@@ -6,50 +6,67 @@
 #include <string_view>
 
 #include "cli/names.h"
-#include "located/nearest_name.h"
+#include "refs/constant_scopes.h"
+#include "refs/name_hints.h"
 
 namespace qvfm_tool::refs {
 
 namespace {
 
-// Every value each constant name is given anywhere in the tree.
-std::map<std::string, std::set<std::string>> ConstantTable(
-    const std::vector<ScannedFile>& files) {
-  std::map<std::string, std::set<std::string>> table;
-  for (const ScannedFile& file : files) {
-    for (const StringConstant& constant : file.scan.constants) {
-      table[constant.name].insert(constant.value);
-    }
-  }
-  return table;
-}
-
 struct Resolved {
-  bool known = false;
-  std::string name;  // known: the feature name
-  std::string why;   // not known: why not, or empty
+  // The feature names the argument may be: one when known, several when a
+  // constant is defined with different strings in its scope, none when not
+  // known as text (`why` may say why).
+  std::vector<std::string> names;
+  std::string why;
 };
 
-Resolved Resolve(const SourceReference& reference,
-                 const std::map<std::string, std::set<std::string>>& table) {
+// The strings a kIdentifier argument of files[file] stands for.
+Resolved ResolvePieces(const SourceReference& reference, std::size_t file,
+                       ConstantScopes& scopes) {
+  std::vector<std::string> joined = {std::string()};
+  for (const ArgumentPiece& piece : reference.pieces) {
+    if (!piece.name) {
+      for (std::string& name : joined) name += piece.text;
+      continue;
+    }
+    const ConstantValues& values = scopes.Find(file, piece.text);
+    if (values.empty()) {
+      const std::string why = "not a string constant of the scanned tree";
+      return {{},
+              reference.pieces.size() == 1 ? why : piece.text + " is " + why};
+    }
+    if (values.size() > 1 && joined.size() > 1) {
+      return {{}, "more than one of its constants has several values"};
+    }
+    std::vector<std::string> next;
+    for (const std::string& name : joined) {
+      for (const std::string& value : values) next.push_back(name + value);
+    }
+    joined = std::move(next);
+  }
+  return {std::move(joined), {}};
+}
+
+Resolved Resolve(const SourceReference& reference, std::size_t file,
+                 ConstantScopes& scopes) {
   switch (reference.argument) {
     case ArgumentKind::kLiteral:
-      return {true, reference.value, {}};
-    case ArgumentKind::kIdentifier: {
-      const auto it = table.find(reference.value);
-      if (it == table.end()) {
-        return {false, {}, "not a string constant of the scanned tree"};
-      }
-      if (it->second.size() > 1) {
-        return {
-            false, {}, "defined with different strings in the scanned tree"};
-      }
-      return {true, *it->second.begin(), {}};
-    }
+      return {{reference.value}, {}};
+    case ArgumentKind::kIdentifier:
+      return ResolvePieces(reference, file, scopes);
     case ArgumentKind::kDynamic:
       break;
   }
-  return {false, {}, {}};
+  return {};
+}
+
+std::string Listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) {
+    text += (text.empty() ? "" : ", ") + Quoted(name);
+  }
+  return text;
 }
 
 std::string DynamicText(const SourceReference& reference,
@@ -57,6 +74,8 @@ std::string DynamicText(const SourceReference& reference,
   return reference.function + "(" + reference.value + ")" +
          (resolved.why.empty() ? std::string() : ": " + resolved.why);
 }
+
+bool Known(const Resolved& resolved) { return resolved.names.size() == 1; }
 
 located::Finding At(const ScannedFile& file, std::size_t index,
                     std::string rule, std::string message) {
@@ -68,66 +87,96 @@ class Checker {
  public:
   Checker(const std::vector<DefinedFeatures>& runtime,
           const DefinedFeatures& builtin)
-      : runtime_(runtime), builtin_(builtin) {
-    for (const DefinedFeatures* document : Documents()) {
-      for (const DefinedFeature& feature : document->features) {
-        if (defined_.insert(feature.path).second) {
-          candidates_.push_back(feature.path);
-        }
-      }
-    }
-  }
+      : runtime_(runtime), builtin_(builtin), hints_(DefinedNames()) {}
 
-  void ScanFile(const ScannedFile& file,
-                const std::map<std::string, std::set<std::string>>& table) {
+  void ScanFile(const std::vector<ScannedFile>& files, std::size_t index,
+                ConstantScopes& scopes) {
+    const ScannedFile& file = files[index];
+    if (!file.error.empty()) return;  // reported, or deleted meanwhile
     ++result_.summary.files;
     result_.summary.bytes += file.bytes;
     const auto& references = file.scan.references;
     for (std::size_t i = 0; i < references.size(); ++i) {
       const SourceReference& reference = references[i];
-      const Resolved resolved = Resolve(reference, table);
+      const Resolved resolved = Resolve(reference, index, scopes);
       if (reference.kind == ReferenceKind::kAttribute) {
-        ++result_.summary.attributes;
-        result_.notes.push_back(
-            At(file, i, "attribute-name",
-               resolved.known ? "attribute name " + Quoted(resolved.name) +
-                                    " (" + reference.function + ")"
-                              : "attribute name not known as text: " +
-                                    DynamicText(reference, resolved)));
-        continue;
-      }
-      if (!resolved.known) {
+        AddAttribute(file, i, reference, resolved);
+      } else if (resolved.names.size() > 1) {
+        AddAmbiguous(file, i, reference, resolved);
+      } else if (!Known(resolved)) {
         ++result_.summary.dynamic;
         result_.notes.push_back(
             At(file, i, "dynamic-reference",
                "dynamic reference: " + DynamicText(reference, resolved)));
-        continue;
+      } else {
+        AddReference(file, i, reference, resolved.names[0]);
       }
-      ++result_.summary.references;
-      referenced_.insert(resolved.name);
-      if (defined_.count(resolved.name) != 0) continue;
-      // The documents given and the built-in one.
-      std::string message =
-          "no document defines feature " + Quoted(resolved.name) +
-          (reference.argument == ArgumentKind::kIdentifier
-               ? " (" + reference.value + ")"
-               : std::string()) +
-          ": " + reference.function + " always answers false for it" +
-          located::DidYouMean(resolved.name, candidates_);
-      result_.findings.push_back(
-          {At(file, i, "undefined-feature", std::move(message)),
-           resolved.name});
     }
   }
 
   RefsResult Finish(const RefsSettings& settings) {
     result_.summary.names = referenced_.size();
+    result_.summary.hintsStopped = hints_.Exhausted();
     for (const DefinedFeatures& document : runtime_) CheckUnused(document);
     if (settings.builtinUnused) CheckUnused(builtin_);
     return std::move(result_);
   }
 
  private:
+  void AddAttribute(const ScannedFile& file, std::size_t i,
+                    const SourceReference& reference,
+                    const Resolved& resolved) {
+    ++result_.summary.attributes;
+    result_.notes.push_back(
+        At(file, i, "attribute-name",
+           Known(resolved) ? "attribute name " + Quoted(resolved.names[0]) +
+                                 " (" + reference.function + ")"
+                           : "attribute name not known as text: " +
+                                 DynamicText(reference, resolved)));
+  }
+
+  // A constant with several strings in its scope (#ifdef alternatives):
+  // each may be the name, so each counts as referenced.
+  void AddAmbiguous(const ScannedFile& file, std::size_t i,
+                    const SourceReference& reference,
+                    const Resolved& resolved) {
+    ++result_.summary.references;
+    ++result_.summary.ambiguous;
+    referenced_.insert(resolved.names.begin(), resolved.names.end());
+    result_.notes.push_back(At(file, i, "ambiguous-reference",
+                               "ambiguous reference: " + reference.function +
+                                   "(" + reference.value + ") is one of " +
+                                   Listed(resolved.names)));
+  }
+
+  void AddReference(const ScannedFile& file, std::size_t i,
+                    const SourceReference& reference, const std::string& name) {
+    ++result_.summary.references;
+    referenced_.insert(name);
+    if (defined_.count(name) != 0) return;
+    // The documents given and the built-in one.
+    std::string message = "no document defines feature " + Quoted(name) +
+                          (reference.argument == ArgumentKind::kIdentifier
+                               ? " (" + reference.value + ")"
+                               : std::string()) +
+                          ": " + reference.function +
+                          " always answers false for it" + hints_.For(name);
+    result_.findings.push_back(
+        {At(file, i, "undefined-feature", std::move(message)), name});
+  }
+
+  std::vector<std::string_view> DefinedNames() {
+    std::vector<std::string_view> names;
+    for (const DefinedFeatures* document : Documents()) {
+      for (const DefinedFeature& feature : document->features) {
+        if (defined_.insert(feature.path).second) {
+          names.push_back(feature.path);
+        }
+      }
+    }
+    return names;
+  }
+
   std::vector<const DefinedFeatures*> Documents() const {
     std::vector<const DefinedFeatures*> documents;
     for (const DefinedFeatures& document : runtime_) {
@@ -164,7 +213,7 @@ class Checker {
   const std::vector<DefinedFeatures>& runtime_;
   const DefinedFeatures& builtin_;
   std::set<std::string> defined_;
-  std::vector<std::string_view> candidates_;
+  NameHints hints_;
   std::set<std::string> referenced_;
   RefsResult result_;
 };
@@ -175,9 +224,11 @@ RefsResult CheckReferences(const std::vector<ScannedFile>& files,
                            const std::vector<DefinedFeatures>& runtime,
                            const DefinedFeatures& builtin,
                            const RefsSettings& settings) {
-  const auto table = ConstantTable(files);
+  ConstantScopes scopes(files);
   Checker checker(runtime, builtin);
-  for (const ScannedFile& file : files) checker.ScanFile(file, table);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    checker.ScanFile(files, i, scopes);
+  }
   return checker.Finish(settings);
 }
 

@@ -26,11 +26,15 @@ struct RefsSummary {
   std::size_t names = 0;       // distinct feature names among them
   std::size_t attributes = 0;  // attribute-name arguments
   std::size_t dynamic = 0;     // feature-name arguments not known as text
+  bool hintsStopped = false;   // too many undefined names for more hints
+  std::size_t ambiguous = 0;   // references among them to a constant with
+                               // several strings in its scope
 };
 
 struct RefsResult {
   std::vector<RefsFinding> findings;  // by file, then position
-  // For --verbose: each dynamic reference and each attribute name.
+  // For --verbose: each dynamic or ambiguous reference and each attribute
+  // name.
   std::vector<located::Finding> notes;
   RefsSummary summary;
 };

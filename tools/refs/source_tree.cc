@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 #include "cli/tool_error.h"
@@ -14,9 +15,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::array<std::string_view, 16> kExtensions = {
-    ".h",   ".hh",  ".hpp", ".hxx", ".h++", ".c", ".cc", ".cpp",
-    ".cxx", ".c++", ".ipp", ".inl", ".tcc", ".m", ".mm", ".cppm"};
+// In lower case: ".C", ".H" and ".CPP" are C++ too.
+constexpr std::array<std::string_view, 23> kExtensions = {
+    ".h",   ".hh",  ".hpp",  ".hxx",  ".h++", ".c",  ".cc", ".cpp",
+    ".cxx", ".c++", ".ipp",  ".inl",  ".tcc", ".m",  ".mm", ".cppm",
+    ".ixx", ".ccm", ".cxxm", ".c++m", ".mpp", ".cu", ".cuh"};
 
 // "[…]" at glob[i] (just after "["): whether `c` is in it; `end` is set
 // after the "]". A "[" without a "]" matches itself.
@@ -39,10 +42,33 @@ bool ClassMatch(std::string_view glob, std::size_t i, char c, std::size_t& end,
   return found != negated;
 }
 
+// Whether a glob matches the label, the path below the directory given or
+// the name; a glob ending in "/" matches directories only.
+// The glob index after matching `c` with the pattern element at glob[g]
+// (not "*"), or npos when it does not match.
+std::size_t MatchOne(std::string_view glob, std::size_t g, char c) {
+  if (g >= glob.size()) return std::string_view::npos;
+  if (glob[g] == '[') {
+    std::size_t after = 0;
+    bool valid = false;
+    const bool in = ClassMatch(glob, g + 1, c, after, valid);
+    if (valid) return in ? after : std::string_view::npos;
+    return c == '[' ? g + 1 : std::string_view::npos;  // a "[" alone
+  }
+  if (glob[g] == '\\' && g + 1 < glob.size()) {  // "\[" matches "[" only
+    return glob[g + 1] == c ? g + 2 : std::string_view::npos;
+  }
+  return glob[g] == '?' || glob[g] == c ? g + 1 : std::string_view::npos;
+}
+
 bool Excluded(const std::vector<std::string>& excludes, std::string_view label,
-              std::string_view below, std::string_view name) {
+              std::string_view below, std::string_view name, bool directory) {
   return std::any_of(excludes.begin(), excludes.end(),
-                     [&](const std::string& glob) {
+                     [&](std::string_view glob) {
+                       if (glob.size() > 1 && glob.back() == '/') {
+                         if (!directory) return false;
+                         glob.remove_suffix(1);
+                       }
                        return GlobMatch(glob, label) ||
                               GlobMatch(glob, below) || GlobMatch(glob, name);
                      });
@@ -53,34 +79,46 @@ std::string Join(const std::string& directory, const std::string& below) {
   return directory + "/" + below;
 }
 
+bool Vanished(const std::error_code& error) {
+  return error == std::errc::no_such_file_or_directory;
+}
+
+// The sources below `root`, directory by directory (no recursion: a deep
+// tree costs no stack). An unreadable directory is an error naming it; one
+// deleted during the walk is skipped.
 void WalkDirectory(const std::string& root,
                    const std::vector<std::string>& excludes,
                    std::vector<SourceFile>& files) {
-  std::error_code error;
-  fs::recursive_directory_iterator it(
-      root, fs::directory_options::skip_permission_denied, error);
-  const fs::recursive_directory_iterator end;
-  for (; !error && it != end; it.increment(error)) {
-    const fs::directory_entry& entry = *it;
-    const std::string below =
-        entry.path().lexically_relative(root).generic_string();
-    const std::string name = entry.path().filename().string();
-    const std::string label = Join(root, below);
-    std::error_code statusError;
-    const fs::file_status status = entry.symlink_status(statusError);
-    if (statusError || fs::is_symlink(status)) continue;
-    if (fs::is_directory(status)) {
-      if (Excluded(excludes, label, below, name))
-        it.disable_recursion_pending();
-      continue;
+  std::vector<std::string> pending = {std::string()};
+  while (!pending.empty()) {
+    const std::string below = std::move(pending.back());
+    pending.pop_back();
+    const std::string label = below.empty() ? root : Join(root, below);
+    std::error_code error;
+    fs::directory_iterator it(label, error);
+    for (const fs::directory_iterator end; !error && it != end;
+         it.increment(error)) {
+      const std::string name = it->path().filename().string();
+      std::string child = below;
+      if (!child.empty()) child += '/';
+      child += name;
+      const std::string childLabel = Join(root, child);
+      std::error_code statusError;
+      const fs::file_status status = it->symlink_status(statusError);
+      if (statusError || fs::is_symlink(status)) continue;
+      if (fs::is_directory(status)) {
+        if (!Excluded(excludes, childLabel, child, name, true)) {
+          pending.push_back(child);
+        }
+      } else if (fs::is_regular_file(status) && IsSourceName(name) &&
+                 !Excluded(excludes, childLabel, child, name, false)) {
+        files.push_back({NormalLabel(childLabel), it->path().string(), true});
+      }
     }
-    if (!fs::is_regular_file(status) || !IsSourceName(name)) continue;
-    if (Excluded(excludes, label, below, name)) continue;
-    files.push_back({label, entry.path().string()});
-  }
-  if (error) {
-    throw ToolError(root +
-                    ": error: cannot read the directory: " + error.message());
+    if (error && !(Vanished(error) && !below.empty())) {
+      throw ToolError(label +
+                      ": error: cannot read the directory: " + error.message());
+    }
   }
 }
 
@@ -89,9 +127,22 @@ void WalkDirectory(const std::string& root,
 bool IsSourceName(std::string_view name) {
   const std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos || dot == 0) return false;
-  const std::string_view extension = name.substr(dot);
+  std::string extension(name.substr(dot));
+  for (char& c : extension) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
   return std::find(kExtensions.begin(), kExtensions.end(), extension) !=
          kExtensions.end();
+}
+
+std::string NormalLabel(std::string_view label) {
+  if (label == "-" || label.empty() || label.front() == '<') {
+    return std::string(label);
+  }
+  std::string normal = fs::path(label).lexically_normal().generic_string();
+  // "src/" names the directory src.
+  if (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+  return normal.empty() ? std::string(".") : normal;
 }
 
 bool GlobMatch(std::string_view glob, std::string_view text) {
@@ -106,22 +157,9 @@ bool GlobMatch(std::string_view glob, std::string_view text) {
       starT = t;
       continue;
     }
-    if (g < glob.size() && glob[g] == '[') {
-      std::size_t after = 0;
-      bool valid = false;
-      const bool in = ClassMatch(glob, g + 1, text[t], after, valid);
-      if (valid && in) {
-        g = after;
-        ++t;
-        continue;
-      }
-      if (!valid && text[t] == '[') {
-        ++g;
-        ++t;
-        continue;
-      }
-    } else if (g < glob.size() && (glob[g] == '?' || glob[g] == text[t])) {
-      ++g;
+    const std::size_t next = MatchOne(glob, g, text[t]);
+    if (next != std::string_view::npos) {
+      g = next;
       ++t;
       continue;
     }
@@ -140,7 +178,7 @@ std::vector<SourceFile> CollectSources(
   for (const std::string& path : paths) {
     if (path.empty()) throw ToolError("qvfm refs: error: an empty PATH");
     if (path == "-") {
-      files.push_back({"<stdin>", "-"});
+      files.push_back({"<stdin>", "-", false});
       continue;
     }
 #if defined(_WIN32)
@@ -157,7 +195,11 @@ std::vector<SourceFile> CollectSources(
       throw ToolError(path + ": error: cannot open: " +
                       (error ? error.message() : "no such file"));
     }
+    const std::string label = NormalLabel(path);
+    const std::string name = fs::path(label).filename().string();
     if (fs::is_directory(status)) {
+      // The PATH itself may be excluded, like any directory below it.
+      if (Excluded(excludes, label, label, name, true)) continue;
       std::vector<SourceFile> found;
       WalkDirectory(path, excludes, found);
       std::sort(found.begin(), found.end(),
@@ -167,11 +209,17 @@ std::vector<SourceFile> CollectSources(
       files.insert(files.end(), found.begin(), found.end());
     } else if (!fs::is_regular_file(status)) {
       throw ToolError(path + ": error: not a regular file");
-    } else if (!Excluded(excludes, path, path,
-                         fs::path(path).filename().string())) {
-      files.push_back({path, path});
+    } else if (!Excluded(excludes, label, label, name, false)) {
+      files.push_back({label, path, false});
     }
   }
+  // A file named twice (or found under two PATHs) is scanned once.
+  std::set<std::string> seen;
+  files.erase(std::remove_if(files.begin(), files.end(),
+                             [&](const SourceFile& file) {
+                               return !seen.insert(file.label).second;
+                             }),
+              files.end());
   return files;
 }
 

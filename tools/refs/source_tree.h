@@ -12,22 +12,30 @@
 namespace qvfm_tool::refs {
 
 struct SourceFile {
-  std::string label;  // as given, or the directory as given joined with
-                      // the path below it ("src/a/b.cc")
-  std::string path;   // to open; "-" for standard input
+  std::string label;    // as given, or the directory as given joined with
+                        // the path below it ("src/a/b.cc"); see NormalLabel
+  std::string path;     // to open; "-" for standard input
+  bool walked = false;  // found by walking a directory, not named
 };
 
-// Whether a file name has one of the C++ source extensions.
+// Whether a file name has one of the C++ source extensions (in any case).
 bool IsSourceName(std::string_view name);
 
-// Shell-style matching of the whole text: "*" (any run, "/" included), "?"
-// and "[…]" classes ("[!…]" negated).
+// A path as labels spell it: "./src//a.cc" and "src/x/../a.cc" are
+// "src/a.cc", so that findings and baselines do not depend on how the PATH
+// was written.
+std::string NormalLabel(std::string_view label);
+
+// Shell-style matching of the whole text: "*" (any run, "/" included), "?",
+// "[…]" classes ("[!…]" negated) and "\c" for a literal c ("\[").
 bool GlobMatch(std::string_view glob, std::string_view text);
 
-// The files to scan, in a stable order. A path or directory is excluded
-// when a glob matches its label, its path below the directory given, or its
-// name. Throws ToolError (exit 2) for an empty path, a missing path, a
-// named file that is not a regular file, and an unreadable directory.
+// The files to scan, in a stable order, each once. A path or directory
+// (the PATH itself too) is excluded when a glob matches its label, its path
+// below the directory given, or its name; a glob ending in "/" matches
+// directories only. Throws ToolError (exit 2) for an empty path, a missing
+// path, a named file that is not a regular file, and an unreadable
+// directory (naming it).
 std::vector<SourceFile> CollectSources(
     const std::vector<std::string>& paths,
     const std::vector<std::string>& excludes);

@@ -1,10 +1,10 @@
 #include "refs/tree_scan.h"
 
-#include "cli/document_input.h"
-
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -12,6 +12,7 @@
 #include <sstream>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace qvfm_tool::refs {
 
@@ -21,23 +22,55 @@ namespace {
 constexpr std::size_t kFilesPerThread = 32;
 constexpr unsigned kMostThreads = 8;
 
-bool ReadWhole(const std::string& path, std::string& text) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  text = ReadStream(file);  // std::bad_alloc when memory runs out
-  return !file.bad();
+// Larger sources are no hand-written C++; reading them would only cost
+// time and memory (a sparse file of gigabytes reads as NUL bytes).
+constexpr std::size_t kMostSourceBytes = std::size_t{256} << 20;
+constexpr const char* kTooLarge =
+    "larger than 256 MiB, not read (--exclude skips it)";
+
+// Reads `stream` into `text`, at most kMostSourceBytes; the error, or "".
+std::string ReadBounded(std::istream& stream, std::string& text) {
+  std::vector<char> chunk(1 << 16);
+  while (
+      stream.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) ||
+      stream.gcount() > 0) {
+    const auto got = static_cast<std::size_t>(stream.gcount());
+    if (text.size() + got > kMostSourceBytes) {
+      return kTooLarge;
+    }
+    if (std::memchr(chunk.data(), '\0', got) != nullptr) {
+      return "binary data (a NUL byte), not C++ source";
+    }
+    text.append(chunk.data(), got);  // std::bad_alloc when memory runs out
+  }
+  return stream.bad() ? "cannot read" : "";
 }
 
-void ScanOne(const SourceFile& file, const std::string* given,
+void ScanOne(const SourceFile& file, std::istream* given,
              const ScanSettings& settings, ScannedFile& result) {
+  result.label = file.label;
   try {
     std::string text;
+    std::string error;
     if (given != nullptr) {
-      text = *given;
-    } else if (!ReadWhole(file.path, text)) {
-      result.label = file.label;
-      result.error =
-          file.label + ": error: cannot read: " + std::strerror(errno);
+      error = ReadBounded(*given, text);
+    } else {
+      std::error_code sizeError;
+      const std::uintmax_t size =
+          std::filesystem::file_size(file.path, sizeError);
+      std::ifstream in(file.path, std::ios::binary);
+      if (!sizeError && size > kMostSourceBytes) {
+        error = kTooLarge;
+      } else if (!in) {
+        // A file deleted while the tree was walked is no longer part of it.
+        result.vanished = file.walked && errno == ENOENT;
+        error = std::string("cannot read: ") + std::strerror(errno);
+      } else {
+        error = ReadBounded(in, text);
+      }
+    }
+    if (!error.empty()) {
+      result.error = file.label + ": error: " + error;
       return;
     }
     result = ScanText(file.label, text, settings);
@@ -68,25 +101,16 @@ ScannedFile ScanText(std::string label, const std::string& text,
 std::vector<ScannedFile> ScanFiles(const std::vector<SourceFile>& files,
                                    const ScanSettings& settings) {
   std::vector<ScannedFile> results(files.size());
-  std::string input;
-  bool inputRead = false;
+  // Standard input is read here, before the workers start.
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (files[i].path != "-") continue;
-    try {
-      input = ReadStream(std::cin);
-    } catch (const std::bad_alloc&) {
-      results[i].label = files[i].label;
-      results[i].error = files[i].label + ": error: out of memory";
-      inputRead = true;
-      continue;
+    if (files[i].path == "-") {
+      ScanOne(files[i], &std::cin, settings, results[i]);
     }
-    inputRead = true;
-    ScanOne(files[i], &input, settings, results[i]);
   }
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
     for (std::size_t i = next++; i < files.size(); i = next++) {
-      if (files[i].path == "-" && inputRead) continue;
+      if (files[i].path == "-") continue;
       ScanOne(files[i], nullptr, settings, results[i]);
     }
   };

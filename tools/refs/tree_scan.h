@@ -18,7 +18,10 @@ struct ScannedFile {
   std::size_t bytes = 0;
   FileScan scan;
   std::vector<located::Position> positions;  // of each of scan.references
-  std::string error;  // "FILE: error: …" when the file could not be read
+  // "FILE: error: …" when the file could not be read: missing, unreadable,
+  // binary (a NUL byte) or larger than 256 MiB.
+  std::string error;
+  bool vanished = false;  // walked, then deleted before it was read
 };
 
 // One result per file, in the order given. Standard input ("-") is read

@@ -45,11 +45,17 @@ TEST(TreeScanTest, ManyFilesScanAsOneThreadWould) {
 }
 
 TEST(TreeScanTest, AnUnreadableFileIsAnErrorNamingIt) {
+  // Named on the command line, a missing file is an error; found by the
+  // walk and deleted since, it is no longer part of the tree.
   const std::vector<ScannedFile> scanned =
-      ScanFiles({{"gone.cc", "/nonexistent/qvfm/gone.cc"}}, ScanSettings{});
-  ASSERT_EQ(scanned.size(), 1u);
+      ScanFiles({{"gone.cc", "/nonexistent/qvfm/gone.cc", false},
+                 {"walked.cc", "/nonexistent/qvfm/walked.cc", true}},
+                ScanSettings{});
+  ASSERT_EQ(scanned.size(), 2u);
   EXPECT_EQ(scanned[0].error.rfind("gone.cc: error: cannot read", 0), 0u)
       << scanned[0].error;
+  EXPECT_FALSE(scanned[0].vanished);
+  EXPECT_TRUE(scanned[1].vanished);
 }
 
 }  // namespace

@@ -70,7 +70,8 @@ def check_exact_names(c):
         c.expect(names == [name], f"JSON names are exact: {names}")
         text = subprocess.run([*c.qvfm, "list", "--runtime", out.name, "--prefix", "Odd"],
                               capture_output=True, timeout=60).stdout
-        c.expect(b"Odd\xff\\x01\\n\xc3\xa9 " in text, f"text escapes controls: {text!r}")
+        c.expect(b"Odd\\xff\\x01\\n\xc3\xa9 " in text,
+                 f"text escapes controls and stray bytes: {text!r}")
     finally:
         os.unlink(out.name)
 
@@ -192,8 +193,12 @@ def check_sarif_log(c, log, rules, findings):
         for member in ("shortDescription", "fullDescription", "help"):
             c.expect(isinstance(rule[member]["text"], str) and rule[member]["text"],
                      f"{rule['id']} {member}")
-        c.expect(rule["helpUri"].endswith("lint.md#" + rule["id"]) and ":" in rule["helpUri"],
-                 f"{rule['id']} helpUri {rule['helpUri']}")
+        # A link only where the build names a place for docs/lint.md.
+        c.expect(rule.get("helpUri", "lint.md#" + rule["id"]).endswith("lint.md#" + rule["id"]),
+                 f"{rule['id']} helpUri {rule.get('helpUri')}")
+    c.expect(run["columnKind"] == "utf16CodeUnits", "columnKind")
+    c.expect(run["invocations"] == [{"executionSuccessful": True}],
+             f"invocations {run['invocations']}")
     results = run["results"]
     c.expect(len(results) == len(findings), f"one result per finding ({len(results)})")
     for result, finding in zip(results, findings):
@@ -202,8 +207,11 @@ def check_sarif_log(c, log, rules, findings):
         c.expect(result["level"] == "warning", "level")
         c.expect(result["message"]["text"] == finding["message"], "message.text")
         location = result["locations"][0]["physicalLocation"]
-        c.expect(location["artifactLocation"]["uri"] == finding["file"],
-                 f"artifactLocation.uri {location['artifactLocation']['uri']}")
+        c.expect(location["artifactLocation"] == {"uri": finding["file"],
+                                                  "uriBaseId": "SRCROOT"},
+                 f"artifactLocation {location['artifactLocation']}")
+        c.expect(run["originalUriBaseIds"]["SRCROOT"]["uri"].endswith("/"),
+                 "SRCROOT is a directory")
         if finding["line"]:
             c.expect(location["region"] == {"startLine": finding["line"],
                                             "startColumn": finding["column"]},
@@ -221,10 +229,24 @@ def check_sarif(c):
     c.expect(c.json("lint", "--format", "json", *files, expect_exit=1)["findings"] == findings,
              "--format json is --json")
     c.expect(list(c.json("lint", "--json", "clean.xml")) ==
-             ["tool", "version", "platform", "findings"], "lint JSON members in order")
+             ["tool", "version", "platform", "findings", "errors"],
+             "lint JSON members in order")
+    # A file that cannot be read is reported in the output too, not only on
+    # standard error.
+    errors = c.json("lint", "--json", "clean.xml", "missing.xml", expect_exit=2)["errors"]
+    c.expect([e["file"] for e in errors] == ["missing.xml"] and
+             errors[0]["message"].startswith("missing.xml: error: cannot open"),
+             f"lint --json errors {errors}")
+    invocation = c.json("lint", "--format", "sarif", "clean.xml", "missing.xml",
+                        expect_exit=2)["runs"][0]["invocations"][0]
+    notes = invocation.get("toolExecutionNotifications", [])
+    c.expect(invocation["executionSuccessful"] is False and len(notes) == 1 and
+             notes[0]["level"] == "error" and
+             notes[0]["locations"][0]["physicalLocation"]["artifactLocation"]["uri"] ==
+             "missing.xml", f"SARIF invocation {invocation}")
     c.expect(list(findings[0]) == ["file", "line", "column", "severity", "rule", "message"],
              "finding members in order")
-    refs = ["--runtime", "runtime.xml", "--function", "AppFlag", "refs"]
+    refs = ["--runtime", "runtime.xml", "--function", "AppFlag:2", "refs"]
     findings = c.json("refs", "--json", *refs, expect_exit=1)["findings"]
     log = c.json("refs", "--format", "sarif", *refs, expect_exit=1)
     check_sarif_log(c, log, ["undefined-feature", "unused-feature"], findings)
@@ -242,12 +264,21 @@ def check_baseline(c):
         tree = os.path.join(scratch, "refs")
         shutil.copytree(os.path.join(c.fixtures, "refs"), tree)
         args = ["--runtime", "runtime.xml", tree]
-        c.run("refs", "--write-baseline", baseline, *args)
+        main = os.path.join(tree, "app", "main.cc")
+        # Two findings of one rule, file and name make one entry.
+        open(main, "a").write('bool again = IsFeatureEnabled("Edtor");\n')
+        written = subprocess.run([*c.qvfm, "refs", "--write-baseline", baseline, *args],
+                                 cwd=c.fixtures, capture_output=True, text=True,
+                                 timeout=120)
         keys = json.load(open(baseline))["findings"]
         c.expect(keys and all(list(k) == ["rule", "file", "name"] for k in keys),
                  "the baseline holds rule, file and name")
+        c.expect(f"wrote {len(keys)} baseline entries for {len(keys) + 1} findings"
+                 in written.stderr, f"the entries are counted: {written.stderr!r}")
         c.run("refs", "--baseline", baseline, *args)
-        main = os.path.join(tree, "app", "main.cc")
+        # The same tree spelt another way is the same tree.
+        c.run("refs", "--baseline", baseline, "--runtime", "runtime.xml",
+              os.path.join(scratch, ".", "refs", ""))
         text = open(main).read()
         open(main, "w").write("// a line more\n" + text)
         c.run("refs", "--baseline", baseline, *args)
@@ -259,7 +290,8 @@ def check_baseline(c):
 
 def check_memory(c):
     """Under a small address-space limit, a huge input is refused as out of
-    memory with its name, never read cut short."""
+    memory with its name, never read cut short; a huge sparse file (NUL
+    bytes) is refused as binary data at its first chunk, not read whole."""
     import resource
     import tempfile
 
@@ -271,12 +303,47 @@ def check_memory(c):
         huge = os.path.join(scratch, "huge.cc")
         with open(huge, "wb") as out:
             out.truncate(2 * 1024 * 1024 * 1024)  # sparse: no disk used
-        for args in (["list", "--runtime", huge], ["lint", huge], ["refs", huge]):
+        for args in (["list", "--runtime", huge], ["lint", huge]):
             result = subprocess.run([*c.qvfm, *args], capture_output=True, text=True,
                                     timeout=120, preexec_fn=limited)
             c.expect(result.returncode == 2 and
-                     f"{huge}: error: out of memory" in result.stderr,
+                     f"{huge}:1: error: binary data (a NUL byte)" in result.stderr,
+                     f"{args[0]} on a huge sparse file: {result.returncode} "
+                     f"{result.stderr!r}")
+        # A name of 100,000 components (200 KB) needs no more memory than
+        # its size: the commands keep no copy of each ancestor's path.
+        long_name = os.path.join(scratch, "long-name.xml")
+        with open(long_name, "w", encoding="ascii") as out:
+            out.write('<Features><Feature name="%s" enabled="1" '
+                      'configurableInRelease="1"/></Features>' % "/".join(["s"] * 100_000))
+        for args, code in ((["list", "--runtime", long_name], 0),
+                           # one argument holds at most 128 KB
+                           (["check", "--runtime", long_name, "/".join(["s"] * 50_000)], 0),
+                           (["tree", "--runtime", long_name], 0),
+                           (["diff", "--builtin", long_name], 1)):
+            result = subprocess.run([*c.qvfm, *args], capture_output=True, text=True,
+                                    timeout=120, preexec_fn=limited)
+            c.expect(result.returncode == code and not result.stderr,
+                     f"{args[0]} on a name of 100,000 components: "
+                     f"{result.returncode} {result.stderr[:200]!r}")
+        # 300 MB of text: the string that holds it outgrows the limit.
+        text = os.path.join(scratch, "text.xml")
+        with open(text, "wb") as out:
+            block = b" " * (1 << 20)
+            for _ in range(300):
+                out.write(block)
+        for args in (["list", "--runtime", text], ["lint", text]):
+            result = subprocess.run([*c.qvfm, *args], capture_output=True, text=True,
+                                    timeout=120, preexec_fn=limited)
+            c.expect(result.returncode == 2 and
+                     f"{args[-1]}: error: out of memory" in result.stderr,
                      f"{args[0]} on a huge input: {result.returncode} {result.stderr!r}")
+        # refs reads no source past its bound, and says so.
+        result = subprocess.run([*c.qvfm, "refs", huge], capture_output=True,
+                                text=True, timeout=120, preexec_fn=limited)
+        c.expect(result.returncode == 2 and
+                 f"{huge}: error: larger than 256 MiB, not read" in result.stderr,
+                 f"refs on a huge input: {result.returncode} {result.stderr!r}")
 
 
 def check_color(c):

@@ -27,7 +27,10 @@ strict XML parsers see), {binary} (a file with NUL bytes), {dir} (a
 directory), {crlines} (CR, CRLF and LF line ends), {linktree} (a source tree
 with a symbolic link out of it), {srctree} (a plain source tree), {aux} (a
 file of a name Windows reserves), {utf8} (a document whose name is not
-ASCII).
+ASCII), {long-name} (a name of 100,000 components), {odd-names} (names with
+control characters, a stray byte, a backtick, a Mermaid directive, and
+characters above U+FFFF before a finding), {bom} (a finding on line 1 after
+a UTF-8 byte order mark).
 
 Run from anywhere: fixtures are looked up in --fixtures, which is also the
 working directory of every run, so messages show the fixtures' plain names.
@@ -127,6 +130,29 @@ def generated_inputs(directory):
         out.write('bool c = IsFeatureEnabled("Source/Tree");\n')
     os.symlink(outside, os.path.join(linktree, "link"))
     os.symlink(os.path.join(outside, "out.cc"), os.path.join(linktree, "file.cc"))
+    long_name = os.path.join(directory, "long-name.xml")
+    with open(long_name, "w", encoding="ascii") as out:
+        out.write('<Features><Feature name="%s" enabled="1" '
+                  'configurableInRelease="1"/></Features>' % "/".join(["s"] * 100_000))
+    odd_names = os.path.join(directory, "odd-names.xml")
+    with open(odd_names, "wb") as out:
+        out.write(b'<Features>\n'
+                  b'<Feature name="Forged&#10;x.xml:1:1: warning: fake" enabled="true" '
+                  b'configurableInRelease="1"/>\n'
+                  b'<Feature name="Title\x1b]0;owned\x07" enabled="1" '
+                  b'configurableInRelease="1"/>\n'
+                  b'<Feature name="Stray\xff" enabled="1" configurableInRelease="1"/>\n'
+                  b'<Feature name="`tick" enabled="1" configurableInRelease="1"/>\n'
+                  b'<Feature name="%%{init: {}}%%" enabled="1" configurableInRelease="1"/>\n'
+                  b'<Feature name="\xe4\xb8\xad\xf0\x9f\x98\x80" enabled="yes" '
+                  b'configurableInRelease="1"/>\n'
+                  b'</Features>\n')
+    bom = os.path.join(directory, "bom.xml")
+    with open(bom, "wb") as out:
+        out.write(b'\xef\xbb\xbf<Features><Feature name="A" enabled="yes" '
+                  b'configurableInRelease="1"/></Features>\n')
+    inputs["bom"] = bom
+    inputs.update({"long-name": long_name, "odd-names": odd_names})
     inputs.update({"binary": binary, "dir": directory, "utf8": utf8,
                    "linktree": linktree, "srctree": srctree, "aux": aux,
                    "crlines": crlines})

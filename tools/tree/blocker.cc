@@ -73,9 +73,9 @@ std::optional<Blocker> BlockerFinder::FromDocument(
         step.stageEnabled) {
       continue;
     }
-    const std::string ancestor = step.path.size() > 1 && step.path.back() == '/'
-                                     ? step.path.substr(0, step.path.size() - 1)
-                                     : step.path;
+    std::string_view path = recorder.PathOf(step);
+    if (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+    const std::string ancestor(path);
     if (const auto found = rejections.find(ancestor);
         found != rejections.end()) {
       Blocker blocker = FilterBlocker(name, found->second);

@@ -1,9 +1,12 @@
 #include "tree/tree_output.h"
 
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "cli/names.h"
+#include "cli/terminal_text.h"
+#include "cli/tool_error.h"
 
 namespace qvfm_tool {
 
@@ -25,8 +28,11 @@ void ForEachNode(
   walk(roots, -1);
 }
 
+// A name as every format shows it: control characters and bytes that are
+// not UTF-8 as visible escapes, so that a name cannot forge a line of text,
+// drive the terminal or break a diagram's syntax.
 std::string ShownName(const std::string& name) {
-  return name.empty() ? "\"\"" : name;
+  return name.empty() ? "\"\"" : EscapedText(name);
 }
 
 void PrintTextLevel(std::ostream& out, const std::vector<TreeNode>& nodes,
@@ -42,8 +48,10 @@ void PrintTextLevel(std::ostream& out, const std::vector<TreeNode>& nodes,
                                  node.row->enabled ? Tone::kGood : Tone::kBad);
       line += "  " + StageName(node.row->stage);
       if (node.blocker) {
-        line += "  " + style.Paint("(blocked by: " + node.blocker->text + ")",
-                                   Tone::kQuiet);
+        line +=
+            "  " +
+            style.Paint("(blocked by: " + EscapedText(node.blocker->text) + ")",
+                        Tone::kQuiet);
       }
     } else {
       line += "  " + style.Paint("(no feature of this name)", Tone::kQuiet);
@@ -55,7 +63,8 @@ void PrintTextLevel(std::ostream& out, const std::vector<TreeNode>& nodes,
   }
 }
 
-// A dot string literal.
+// A dot string literal of escaped text, in which "\n" (a real line end)
+// separates the lines of a label.
 std::string DotQuoted(const std::string& text) {
   std::string quoted = "\"";
   for (const char c : text) {
@@ -69,9 +78,13 @@ std::string DotQuoted(const std::string& text) {
   return quoted + "\"";
 }
 
-// Text inside a Mermaid "..." label: quotes and markup characters as
-// entity codes, so no name can end the label or inject markup.
-std::string MermaidText(const std::string& text) {
+// Text inside a Mermaid "..." label: quotes, markup characters, backticks
+// (which start Markdown text) and "%" (which starts a directive, "%%{...}%%")
+// as entity codes, so no name can end the label, inject markup or configure
+// the renderer; control characters and bytes that are not UTF-8 as visible
+// escapes.
+std::string MermaidText(const std::string& raw) {
+  const std::string text = EscapedText(raw);
   std::string escaped;
   for (const char c : text) {
     switch (c) {
@@ -90,9 +103,11 @@ std::string MermaidText(const std::string& text) {
       case '&':
         escaped += "#amp;";
         break;
-      case '\n':
-      case '\r':
-        escaped += ' ';
+      case '`':
+        escaped += "#96;";
+        break;
+      case '%':
+        escaped += "#37;";
         break;
       default:
         escaped += c;
@@ -100,6 +115,11 @@ std::string MermaidText(const std::string& text) {
   }
   return escaped;
 }
+
+// Mermaid's default limits (maxEdges, maxTextSize): a renderer refuses a
+// larger diagram unless its page raises them.
+constexpr std::size_t kMermaidMaxEdges = 500;
+constexpr std::size_t kMermaidMaxTextSize = 50000;
 
 std::string NodeState(const TreeNode& node) {
   if (!node.row) return "none";
@@ -150,16 +170,19 @@ void PrintTreeDot(std::ostream& out, const std::vector<TreeNode>& roots) {
                StageName(node.row->stage);
       fill = node.row->enabled ? "\"#c8e6c9\"" : "\"#ffcdd2\"";
     }
-    if (node.blocker) label += "\n" + node.blocker->text;
+    if (node.blocker) label += "\n" + EscapedText(node.blocker->text);
     out << "  n" << self << " [label=" << DotQuoted(label)
-        << ", tooltip=" << DotQuoted(node.path) << ", fillcolor=" << fill
-        << "];\n";
+        << ", tooltip=" << DotQuoted(EscapedText(node.path))
+        << ", fillcolor=" << fill << "];\n";
     if (parent >= 0) out << "  n" << parent << " -> n" << self << ";\n";
   });
   out << "}\n";
 }
 
-void PrintTreeMermaid(std::ostream& out, const std::vector<TreeNode>& roots) {
+void PrintTreeMermaid(std::ostream& destination,
+                      const std::vector<TreeNode>& roots) {
+  std::ostringstream out;
+  std::size_t edges = 0;
   out << "flowchart LR\n"
          "  classDef enabled fill:#c8e6c9,stroke:#2e7d32\n"
          "  classDef disabled fill:#ffcdd2,stroke:#c62828\n"
@@ -173,8 +196,22 @@ void PrintTreeMermaid(std::ostream& out, const std::vector<TreeNode>& roots) {
     if (node.blocker) label += "<br/>" + MermaidText(node.blocker->text);
     out << "  n" << self << "[\"" << label << "\"]:::" << NodeState(node)
         << '\n';
-    if (parent >= 0) out << "  n" << parent << " --> n" << self << '\n';
+    if (parent >= 0) {
+      out << "  n" << parent << " --> n" << self << '\n';
+      ++edges;
+    }
   });
+  const std::string diagram = out.str();
+  if (edges > kMermaidMaxEdges || diagram.size() > kMermaidMaxTextSize) {
+    throw ToolError(
+        "qvfm tree: error: the Mermaid diagram would have " +
+        std::to_string(edges) + " edges and " + std::to_string(diagram.size()) +
+        " characters, more than Mermaid renders by default (" +
+        std::to_string(kMermaidMaxEdges) + " edges, " +
+        std::to_string(kMermaidMaxTextSize) +
+        " characters): show part of the tree with --prefix or --depth");
+  }
+  destination << diagram;
 }
 
 }  // namespace qvfm_tool

@@ -27,7 +27,9 @@ nlohmann::json TreeJson(const std::vector<TreeNode>& roots);
 // when enabled and red when disabled, with the blocker on a second line.
 void PrintTreeDot(std::ostream& out, const std::vector<TreeNode>& roots);
 
-// The same graph as a Mermaid flowchart.
+// The same graph as a Mermaid flowchart. Throws ToolError (exit 2) when it
+// exceeds Mermaid's default limits (500 edges, 50,000 characters), which no
+// renderer shows without raising them.
 void PrintTreeMermaid(std::ostream& out, const std::vector<TreeNode>& roots);
 
 }  // namespace qvfm_tool

@@ -1,0 +1,7 @@
+Is\
+Feature "At\
+las" R"(a\
+b)" \
+c
+#define X \
+ "a"

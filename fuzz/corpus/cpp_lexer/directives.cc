@@ -1,0 +1,5 @@
+﻿#include <a"b>
+#include "a.h"
+#if a<b
+#error don't
+#pragma once

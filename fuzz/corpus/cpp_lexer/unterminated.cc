@@ -1,0 +1,3 @@
+"abc
+x 'y
+R"(abc

@@ -1,0 +1,1 @@
+﻿bool b = IsFeatureEnabled("Bom/LineOne");

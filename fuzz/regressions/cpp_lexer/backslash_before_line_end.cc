@@ -1,0 +1,1 @@
+ï»¿#incluRxOO+cd aïR¿"abde\\ 

@@ -1,0 +1,4 @@
+R"ab\
+cd efg
+h R"(a)"\
+sv x

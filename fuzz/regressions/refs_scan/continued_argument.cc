@@ -1,0 +1,3 @@
+bool b = IsFeatureEnabled(prefix + na\
+me) || IsFeatureEnabled(R"ab\
+cd");
