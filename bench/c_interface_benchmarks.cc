@@ -1,7 +1,7 @@
 // qvfm_is_enabled() beside the C++ query it stands for, on the realistic
 // managers, for every shape of name and both tracking states: the cost of
-// the C layer (the name's bytes copied into the calling thread's reusable
-// name buffer) on top of the manager's own.
+// the C layer (the name's bytes and length passed down as a view) on top of
+// the manager's own.
 #include <cstdio>
 #include <cstdlib>
 #include <string>

@@ -1,5 +1,5 @@
-# Installation: the header, the shared library, a CMake package exporting
-# qvfm::qvfm and a pkg-config file.
+# Installation: the headers, the shared library, a CMake package exporting
+# qvfm::qvfm, a pkg-config file and the Python binding.
 include(CMakePackageConfigHelpers)
 
 # Components, for the packages (cmake/packaging.cmake): the shared object in
@@ -22,21 +22,31 @@ install(FILES ${PROJECT_SOURCE_DIR}/include/qv/testing.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qv)
 install(FILES ${PROJECT_SOURCE_DIR}/include/qv/testing/gtest.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qv/testing)
-install(FILES ${PROJECT_SOURCE_DIR}/include/qv/feature.h
+install(FILES ${PROJECT_SOURCE_DIR}/include/qv/enable_stage.h
+              ${PROJECT_SOURCE_DIR}/include/qv/feature.h
               ${PROJECT_SOURCE_DIR}/include/qv/feature_manager.h
               ${PROJECT_SOURCE_DIR}/include/qv/feature_manager_c.h
               ${PROJECT_BINARY_DIR}/include/qv/version.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qv)
 
+# The Python binding, a single ctypes module beside the development files:
+# hosts put share/qvfm/python on PYTHONPATH. It is no extension module, so it
+# needs no interpreter-specific folder.
+install(FILES ${PROJECT_SOURCE_DIR}/bindings/python/qvfm.py
+              ${PROJECT_SOURCE_DIR}/bindings/python/qvfm_testing.py
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/qvfm/python)
+
 set(QVFM_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/qvfm)
 install(EXPORT qvfmTargets NAMESPACE qvfm:: DESTINATION ${QVFM_CMAKE_DIR})
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/qvfmConfig.cmake.in
   ${PROJECT_BINARY_DIR}/qvfmConfig.cmake
-  INSTALL_DESTINATION ${QVFM_CMAKE_DIR})
+  INSTALL_DESTINATION ${QVFM_CMAKE_DIR}
+  PATH_VARS CMAKE_INSTALL_BINDIR)
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/qvfmConfigVersion.cmake
   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/qvfmConfig.cmake
               ${PROJECT_BINARY_DIR}/qvfmConfigVersion.cmake
+              ${PROJECT_SOURCE_DIR}/cmake/qvfmFeatureHeader.cmake
         DESTINATION ${QVFM_CMAKE_DIR})
 
 # pkg-config: the prefix is found from the file's own place, so the package

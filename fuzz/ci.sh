@@ -2,9 +2,10 @@
 # Builds the libFuzzer harnesses with the fuzz preset and runs each fuzzer
 # from a copy of its seed corpus (plus its regression inputs, and for the
 # decoder the built-in document) for FUZZ_SECONDS seconds (the fuzzers of
-# the tool's C++ lexer and reference scanner and of qvfm-prune's document
-# edit for FUZZ_TOOL_SECONDS), with
-# the feature-document dictionary (C++ tokens for the tool's two), and
+# the tool's C++ lexer, reference scanner and generate, and of qvfm-prune's
+# document edit, for FUZZ_TOOL_SECONDS), with the feature-document
+# dictionary (C++ tokens for the lexer and the scanner, escape-prone bytes
+# for generate), and
 # prints each fuzzer's executions a second.
 # Fails when any fuzzer reports a crash, a leak, a sanitizer finding, a
 # broken harness check or a timeout; the inputs are kept under
@@ -47,7 +48,9 @@ seed() {
   # grown from it would read the shipped built-in document and run at a
   # fifth of the speed.
   rm -f "$corpus"/shipped_*
-  find "fuzz/regressions/$name" -type f ! -name '*.md' -exec cp {} "$corpus"/ \;
+  if [ -d "fuzz/regressions/$name" ]; then
+    find "fuzz/regressions/$name" -type f ! -name '*.md' -exec cp {} "$corpus"/ \;
+  fi
   case "$name" in
     decoder)
       # The built-in document as the library carries it: raw DEFLATE.
@@ -64,13 +67,17 @@ PY
 
 failed=()
 summary=()
-for name in documents decoder operations cpp_lexer refs_scan prune_document; do
+for name in documents decoder operations cpp_lexer refs_scan generate prune_document; do
   seconds="$library_seconds"
   dict=fuzz/feature_document.dict
   case "$name" in
     cpp_lexer|refs_scan)
       seconds="$tool_seconds"
       dict=fuzz/cpp_source.dict
+      ;;
+    generate)
+      seconds="$tool_seconds"
+      dict=fuzz/generate.dict
       ;;
     prune_document) seconds="$tool_seconds" ;;
   esac
@@ -80,7 +87,7 @@ for name in documents decoder operations cpp_lexer refs_scan prune_document; do
   # Documents past 4 KiB add little that smaller ones miss and slow every
   # execution down; the decoder's seeds hold the shipped document.
   limits=()
-  case "$name" in documents|cpp_lexer|refs_scan|prune_document) limits=(-max_len=4096) ;; esac
+  case "$name" in documents|cpp_lexer|refs_scan|generate|prune_document) limits=(-max_len=4096) ;; esac
   if "$build/fuzz/qvfm_fuzz_$name" "$corpus" "${limits[@]}" \
       -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
       -dict="$dict" \

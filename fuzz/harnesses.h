@@ -32,6 +32,11 @@ void RunPruneDocumentInput(const std::uint8_t* data, std::size_t size);
 void RunCppLexerInput(const std::uint8_t* data, std::size_t size);
 void RunReferenceScanInput(const std::uint8_t* data, std::size_t size);
 
+// Feature names through `qvfm generate`'s identifiers, literals and headers,
+// and back through the header reader of `qvfm refs --generated`
+// (generate_harness.cc).
+void RunGenerateInput(const std::uint8_t* data, std::size_t size);
+
 }  // namespace qv::fuzz
 
 #endif  // QVFM_FUZZ_HARNESSES_H_

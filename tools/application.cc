@@ -56,12 +56,17 @@ Application MakeApplication() {
   result.commands.push_back(AddLintCommand(app));
   result.commands.push_back(AddTreeCommand(app));
   result.commands.push_back(AddRefsCommand(app));
+  result.commands.push_back(AddGenerateCommand(app));
 #endif
   result.commands.push_back(AddAttributeCommand(app));
   result.commands.push_back(AddBuiltinCommand(app));
   result.commands.push_back(AddSchemaCommand(app));
+  // A command's own footer (generate's identifier rule) comes first; CLI11
+  // gives every other command the application's footer when it is added.
   for (const Command& command : result.commands) {
-    command.app->footer(footer);
+    const std::string own = command.app->get_footer();
+    const bool hasOwn = !own.empty() && own != footer;
+    command.app->footer(hasOwn ? own + "\n\n" + footer : footer);
   }
   return result;
 }

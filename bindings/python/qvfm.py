@@ -3,7 +3,8 @@
 No build step and no compiled extension: the module loads the shared library
 by its SONAME (libqvfm.so.1), by the path in the environment variable
 QVFM_LIBRARY, or by the path given to load(), and calls the qvfm_ functions
-of qv/feature_manager_c.h. Every answer is the library's own, with the same
+of qv/feature_manager_c.h. It is installed with the library's development
+files as share/qvfm/python/qvfm.py (put that folder on PYTHONPATH). Every answer is the library's own, with the same
 recording of queried names and the same promise that an answer once given
 never changes.
 
@@ -15,9 +16,18 @@ never changes.
         qvfm.set_override_features({"Editor/FastSave": False}, qvfm.SYNCED)
     # the manager is torn down here
 
-Names and values are str (encoded as UTF-8) or bytes (passed as they are).
-Failures of initialisation and pushes raise Error (DocumentError for a
-document that cannot be read or parsed), carrying the library's status.
+Names and values are str or bytes. A str is encoded as UTF-8 with
+surrogateescape, and names and texts coming back are decoded the same way,
+so any byte string the library hands out can be passed back to it as it
+came. Integers that the C side takes as int (defaults, sync states) or
+unsigned int (line numbers) raise OverflowError when they do not fit, rather
+than being cut to fit. Failures of initialisation and pushes raise Error
+(DocumentError for a document that cannot be read or parsed), carrying the
+library's status.
+
+Callbacks: every assertion handler handed to the library is kept alive
+until the module is unloaded, also across importlib.reload(), since a report
+on another thread may still be running one that was replaced.
 
 Thread-safety is the library's: init() and deinit() must not run while any
 other call is under way; everything else may run on any thread.
@@ -116,10 +126,19 @@ _SIGNATURES = {
     "qvfm_version": (ctypes.c_char_p, []),
 }
 
-_library = None
-# The installed assertion handler's ctypes wrapper: kept alive while the
-# library may call it.
-_assert_handler = None
+# Kept across importlib.reload(), which runs this module again in the same
+# namespace: the library stays loaded once, and the wrappers of every
+# assertion handler ever installed stay alive, since a report that began
+# before a handler was replaced may still be running it on another thread.
+_library = globals().get("_library")
+_library_path = globals().get("_library_path")
+# Keyed by the Python handler, so that installing one handler again and again
+# reuses its wrapper instead of keeping one more each time.
+_kept_handlers = globals().get("_kept_handlers", {})
+_kept_unhashable = globals().get("_kept_unhashable", [])
+
+_INT_MIN, _INT_MAX = -2**31, 2**31 - 1
+_UINT_MAX = 2**32 - 1
 
 
 def _default_name():
@@ -130,29 +149,47 @@ def _default_name():
     return "libqvfm.so.1"
 
 
-def load(path=None):
-    """Loads the library (once): from `path`, else from $QVFM_LIBRARY, else
-    by its SONAME through the dynamic loader's search. Returns the ctypes
-    library. Called by every function on first use."""
-    global _library
-    if _library is not None:
-        return _library
-    library = ctypes.CDLL(path or os.environ.get("QVFM_LIBRARY") or
-                          _default_name())
+def _declare(library):
     for name, (restype, argtypes) in _SIGNATURES.items():
         function = getattr(library, name)
         function.restype = restype
         function.argtypes = argtypes
+
+
+# After importlib.reload() the library loaded before takes this run's
+# structure types.
+if _library is not None:
+    _declare(_library)
+
+
+def load(path=None):
+    """Loads the library (once): from `path`, else from $QVFM_LIBRARY, else
+    by its SONAME through the dynamic loader's search. Returns the ctypes
+    library. Called by every function on first use. Once loaded, a call
+    with another `path` raises RuntimeError: one process has one library."""
+    global _library, _library_path
+    if _library is not None:
+        if path is not None and os.fspath(path) != _library_path:
+            raise RuntimeError(
+                f"qvfm is loaded from {_library_path!r} already, not from "
+                f"{os.fspath(path)!r}")
+        return _library
+    where = (os.fspath(path) if path is not None else
+             os.environ.get("QVFM_LIBRARY") or _default_name())
+    library = ctypes.CDLL(where)
+    _declare(library)
     _library = library
+    _library_path = where
     return library
 
 
 def _bytes(text):
-    """str as UTF-8, bytes as they are."""
+    """str as UTF-8 (with surrogateescape, as _text decodes), bytes as they
+    are."""
     if isinstance(text, bytes):
         return text
     if isinstance(text, str):
-        return text.encode("utf-8")
+        return text.encode("utf-8", "surrogateescape")
     raise TypeError(f"expected str or bytes, got {type(text).__name__}")
 
 
@@ -168,6 +205,18 @@ def _optional_text(text):
 
 def _text(pointer, length):
     return ctypes.string_at(pointer, length).decode("utf-8", "surrogateescape")
+
+
+def _checked_int(value, low, high, what):
+    """`value` as an int that fits [low, high]; OverflowError otherwise."""
+    value = int(value)
+    if not low <= value <= high:
+        raise OverflowError(f"{what} {value} does not fit the C type")
+    return value
+
+
+def _c_int(value, what):
+    return _checked_int(value, _INT_MIN, _INT_MAX, what)
 
 
 def _check(what, status):
@@ -273,7 +322,8 @@ def attribute(name, default=""):
 
 def attribute_int(name, default=0):
     data = _bytes(name)
-    return load().qvfm_get_attribute_int(data, len(data), default)
+    return load().qvfm_get_attribute_int(data, len(data),
+                                         _c_int(default, "default"))
 
 
 def attribute_double(name, default=0.0):
@@ -297,7 +347,8 @@ def set_override_features(overrides, sync_state):
         _FeatureOverride(key, len(key), int(bool(enabled)))
         for key, enabled in zip(keys, overrides.values())])
     _check("set_override_features",
-           load().qvfm_set_override_features(entries, len(keys), sync_state))
+           load().qvfm_set_override_features(
+               entries, len(keys), _c_int(sync_state, "sync state")))
 
 
 def set_override_attributes(overrides, sync_state):
@@ -307,7 +358,8 @@ def set_override_attributes(overrides, sync_state):
         _AttributeOverride(key, len(key), value, len(value))
         for key, value in pairs])
     _check("set_override_attributes",
-           load().qvfm_set_override_attributes(entries, len(pairs), sync_state))
+           load().qvfm_set_override_attributes(
+               entries, len(pairs), _c_int(sync_state, "sync state")))
 
 
 def overridden_features():
@@ -329,26 +381,42 @@ def is_local_read_complete():
 def set_assert_handler(handler):
     """Installs handler(file, line, message) for the library's assertion
     reports (file may be None); None restores reporting to standard error.
-    Exceptions the handler raises are printed and dropped."""
-    global _assert_handler
+    Exceptions the handler raises are printed and dropped. The handler is
+    kept alive for as long as the module is loaded."""
     library = load()
     if handler is None:
         library.qvfm_set_assert_handler(_AssertHandler())
-        _assert_handler = None
         return
+
+    library.qvfm_set_assert_handler(_wrapper_of(handler))
+
+
+def _wrapper_of(handler):
+    """The ctypes wrapper of `handler`, made once and kept for good (before
+    the library can call it)."""
+    try:
+        wrapper = _kept_handlers.get(handler)
+    except TypeError:  # unhashable: a wrapper of its own each time
+        wrapper = None
+    if wrapper is not None:
+        return wrapper
 
     def forward(_condition, file, line, message):
         handler(None if file is None else file.decode("utf-8", "replace"),
                 line, message.decode("utf-8", "replace"))
 
     wrapper = _AssertHandler(forward)
-    library.qvfm_set_assert_handler(wrapper)
-    _assert_handler = wrapper
+    try:
+        _kept_handlers[handler] = wrapper
+    except TypeError:
+        _kept_unhashable.append(wrapper)
+    return wrapper
 
 
 def report_assertion(condition, file, line, message=None):
     """qvfm_assert(): reports a failed assertion when `condition` is false."""
-    load().qvfm_assert(int(bool(condition)), _optional_text(file), line,
+    load().qvfm_assert(int(bool(condition)), _optional_text(file),
+                       _checked_int(line, 0, _UINT_MAX, "line"),
                        _optional_text(message))
 
 

@@ -6,6 +6,8 @@ loader's search path:
         -s bindings/python -p '*_test.py'
 """
 
+import gc
+import importlib
 import os
 import sys
 import tempfile
@@ -117,6 +119,71 @@ class BindingTest(unittest.TestCase):
         qvfm.report_assertion(False, "x.py", 2, "broken")
         qvfm.report_assertion(False, None, 3)
         self.assertEqual(reports, [("x.py", 2, "broken"), (None, 3, "")])
+
+    def test_handlers_swapped_while_reports_run(self):
+        # A report on another thread may still be running the handler that
+        # is being replaced (the ctypes call releases the GIL): every wrapper
+        # must outlive the swap, also across a reload of the module.
+        global qvfm
+        counts = {"first": 0, "second": 0}
+
+        def first(*_report):
+            counts["first"] += 1
+
+        def second(*_report):
+            counts["second"] += 1
+
+        stop = threading.Event()
+
+        def report():
+            while not stop.is_set():
+                qvfm.report_assertion(False, "race.py", 1, "swap")
+
+        qvfm.set_assert_handler(first)
+        reporters = [threading.Thread(target=report) for _ in range(3)]
+        for thread in reporters:
+            thread.start()
+        try:
+            for round_ in range(300):
+                qvfm.set_assert_handler(second if round_ % 2 else first)
+                # Handlers made afresh each time, dropped by the caller.
+                qvfm.set_assert_handler(lambda *_report: None)
+                if round_ % 100 == 99:
+                    qvfm = importlib.reload(qvfm)
+                    gc.collect()
+        finally:
+            stop.set()
+            for thread in reporters:
+                thread.join()
+        self.assertGreater(counts["first"] + counts["second"], 0)
+
+    def test_names_round_trip_and_ints_are_range_checked(self):
+        odd = b"Remote/\xff\xfe"
+        with qvfm.init(document=DOCUMENT):
+            qvfm.set_override_features({odd: True}, qvfm.LOCAL_READ)
+            (name,) = qvfm.overridden_features()
+            self.assertIsInstance(name, str)
+            self.assertTrue(qvfm.is_enabled(name))  # back as it came
+            qvfm.set_override_attributes({"X": "7"}, qvfm.LOCAL_READ)
+            for call in (lambda: qvfm.attribute_int("X", 2**40),
+                         lambda: qvfm.attribute_int("X", -2**31 - 1),
+                         lambda: qvfm.set_override_features({"Y": True}, 2**40),
+                         lambda: qvfm.set_override_attributes({}, 2**32),
+                         lambda: qvfm.report_assertion(True, "f", 2**32),
+                         lambda: qvfm.report_assertion(True, "f", -1)):
+                with self.assertRaises(OverflowError):
+                    call()
+            self.assertEqual(qvfm.attribute_int("X", 2**31 - 1), 7)
+            # The refused push pushed nothing (cut to 32 bits, 2**40 was a
+            # LocalRead push).
+            self.assertFalse(qvfm.is_enabled("Y"))
+
+    def test_load_keeps_its_first_library(self):
+        library = qvfm.load()
+        self.assertIs(qvfm.load(), library)
+        self.assertIs(qvfm.load(qvfm._library_path), library)
+        with self.assertRaises(RuntimeError):
+            qvfm.load("/elsewhere/libqvfm.so.1")
 
     def test_queries_from_threads(self):
         with qvfm.init(document=DOCUMENT):

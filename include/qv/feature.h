@@ -26,28 +26,49 @@
 // handle, after its first call, answers from its own cached copy of the
 // answer: one atomic load and a comparison.
 //
+// Standard-library ABI: the handle and the query pass only pointers,
+// lengths and integers across the library boundary, and the handle's layout
+// (a pointer, a length and a 64-bit atomic) is the same in every standard
+// library, so a host built against libc++ or libstdc++'s old string ABI may
+// use them with a library built against libstdc++'s C++11 ABI. The
+// std::string_view forms are inline and reach the library through the
+// (pointer, length) entry points. This header does not include
+// qv/feature_manager.h, which such a host cannot include.
+//
 // Requires C++17 and nothing but standard headers.
 
 #ifndef QV_FEATURE_H_
 #define QV_FEATURE_H_
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
-#include "qv/feature_manager.h"
+#include "qv/enable_stage.h"
 
 namespace qv {
 
-// GetFeatureManager()->IsFeatureEnabled(std::string(name)), without making
-// the string: whether the named feature is enabled, recorded as that call
-// records it. False when the library is not initialised (nothing is
-// recorded then) and for the empty name.
+// The length parameter of the exported (pointer, length) entry points: a
+// fixed type rather than std::size_t, so that each entry point has one
+// symbol on every platform (std::size_t is unsigned long on Linux and
+// unsigned long long on 64-bit Windows, and the two mangle differently).
+using QVFMLength = unsigned long long;
+
+// GetFeatureManager()->IsFeatureEnabled(std::string(name, length)), without
+// making the string: whether the feature named by the `length` bytes at
+// `name` is enabled, recorded as that call records it. False when the
+// library is not initialised (nothing is recorded then) and for the empty
+// name (also a null `name`). Does not keep `name`.
 //
 // Thread-safety: any thread, while no initialisation, tear-down or
 // SetFeatureEnabled() runs.
-QVFM_EXPORT bool IsFeatureEnabled(std::string_view name);
+QVFM_EXPORT bool IsFeatureEnabled(const char* name, QVFMLength length);
+
+// The same query for a view.
+inline bool IsFeatureEnabled(std::string_view name) {
+  return IsFeatureEnabled(name.data(), name.size());
+}
 
 // A handle of one feature, named when it is made. It asks the global
 // manager, whichever manager that is at the time of the call: a handle may
@@ -66,8 +87,12 @@ QVFM_EXPORT bool IsFeatureEnabled(std::string_view name);
 // initialisation, tear-down or SetFeatureEnabled() runs.
 class QVFM_EXPORT Feature {
  public:
-  // Copies `name`. Asks nothing yet.
-  explicit Feature(std::string_view name);
+  // Copies the `length` bytes at `name` (a null `name`: the empty name) into
+  // memory the library allocates (and frees in the destructor). Asks nothing
+  // yet. Throws std::bad_alloc when memory is exhausted.
+  Feature(const char* name, QVFMLength length);
+  // The same for a view.
+  explicit Feature(std::string_view name) : Feature(name.data(), name.size()) {}
   // Copies the name; the copy keeps no answer.
   Feature(const Feature& other);
   Feature& operator=(const Feature&) = delete;
@@ -83,14 +108,15 @@ class QVFM_EXPORT Feature {
   QVFeatureEnableStage::LifeCycleStage GetStage() const;
 
   // The name the handle was made with. Valid while the handle lives.
-  std::string_view name() const { return name_; }
+  std::string_view name() const { return {name_, length_}; }
 
  private:
   // Asks the manager and keeps the answer, packed with the generation it
   // belongs to; returns the packed answer.
   std::uint64_t Answer() const;
 
-  std::string name_;
+  const char* name_;  // the library's copy; null for the empty name
+  std::size_t length_;
   mutable std::atomic<std::uint64_t> answer_{0};
 };
 

@@ -25,6 +25,9 @@
 //
 // The public interface passes standard-library types across the library
 // boundary: host and library must be built against one standard-library ABI.
+// A host of another one (libc++, libstdc++'s old string ABI, against a
+// library built with libstdc++'s C++11 ABI) fails to compile with an #error
+// that names the way out: the C interface, qv/feature_manager_c.h.
 //
 // Requires C++17 and nothing but standard headers.
 
@@ -38,16 +41,33 @@
 #include <utility>
 #include <vector>
 
+#include "qv/enable_stage.h"
 #include "qv/version.h"
 
-#if defined(_WIN32)
-#if defined(QVFM_COMPILE_LIBRARY)
-#define QVFM_EXPORT __declspec(dllexport)
+// The standard library this host is built against, as qv/version.h records
+// the library's: 1 libstdc++ (C++11 string ABI), 2 libstdc++ with the old
+// string ABI, 3 libc++, 4 the Microsoft C++ library, 0 unknown (not
+// checked).
+#if defined(_LIBCPP_VERSION)
+#define QVFM_HOST_STANDARD_LIBRARY 3
+#elif defined(__GLIBCXX__) && defined(_GLIBCXX_USE_CXX11_ABI) && \
+    _GLIBCXX_USE_CXX11_ABI == 0
+#define QVFM_HOST_STANDARD_LIBRARY 2
+#elif defined(__GLIBCXX__)
+#define QVFM_HOST_STANDARD_LIBRARY 1
+#elif defined(_MSVC_STL_VERSION) || defined(_CPPLIB_VER)
+#define QVFM_HOST_STANDARD_LIBRARY 4
 #else
-#define QVFM_EXPORT __declspec(dllimport)
+#define QVFM_HOST_STANDARD_LIBRARY 0
 #endif
-#else
-#define QVFM_EXPORT __attribute__((visibility("default")))
+// The operations below pass std::string, std::map and std::vector: a host of
+// another standard library would link and then pass objects the library
+// misreads. Such a host uses the C interface (and qv/feature.h, whose types
+// are the same in every standard library).
+#if QVFM_STANDARD_LIBRARY != 0 && QVFM_HOST_STANDARD_LIBRARY != 0 && \
+    QVFM_HOST_STANDARD_LIBRARY != QVFM_STANDARD_LIBRARY
+#error \
+    "qvfm: this host's standard library ABI differs from libqvfm's; include qv/feature_manager_c.h (the C interface) instead of qv/feature_manager.h"
 #endif
 
 namespace qv {
@@ -72,44 +92,6 @@ constexpr int kStatusFailure = 0x43414E54;
 // 18 KiB plus 0.4 KiB per level of nesting), so it runs on a 128 KiB thread
 // stack with room to spare; an unoptimised build needs about 90 KiB.
 constexpr int kMaxDocumentDepth = 64;
-
-// The life-cycle stage of one feature: a value type the size of one int.
-//
-// Thread-safety: a plain value; distinct objects may be used concurrently.
-class QVFM_EXPORT QVFeatureEnableStage {
- public:
-  enum LifeCycleStage : int {
-    Disabled = 0,
-    Internal = 1,
-    PublicBeta = 2,
-    Release = 3,
-  };
-
-  // Stage Disabled.
-  QVFeatureEnableStage();
-
-  // The stage named by a document's "enabled" text, compared whole, byte for
-  // byte and case-sensitively: "1" and "release" give Release, "internal"
-  // gives Internal, "publicbeta" gives PublicBeta, and every other text
-  // (also "0", "", "Release", " 1") gives Disabled.
-  QVFeatureEnableStage(const std::string& text);  // NOLINT: implicit by design
-
-  // Release when `enabled` is true, Disabled when it is false.
-  QVFeatureEnableStage(bool enabled);  // NOLINT: implicit by design
-
-  QVFeatureEnableStage(const QVFeatureEnableStage& other) = default;
-  QVFeatureEnableStage& operator=(const QVFeatureEnableStage& other);
-  // Copies the stage; `other` keeps its stage.
-  QVFeatureEnableStage& operator=(QVFeatureEnableStage&& other) noexcept;
-
-  // True exactly for Internal, PublicBeta and Release.
-  explicit operator bool() const;
-
-  LifeCycleStage getStage() const;
-
- private:
-  LifeCycleStage m_stage;
-};
 
 // A feature property from a document's "Property" element: (name, value).
 using FeatureProperty = std::pair<std::string, std::string>;
@@ -241,6 +223,11 @@ QVFM_EXPORT int InitFeatureManager(const std::string& path,
 // may be initialised again. Does nothing when there is no manager. Every
 // pointer and reference the library handed out becomes invalid.
 //
+// A host need not call it: a manager left behind is destroyed when the
+// library is unloaded (dlclose(), or the end of the process), which must
+// then find no call into the library under way. A call after that answers
+// as without a manager (false, Disabled, the defaults).
+//
 // Thread-safety: must not run concurrently with any other call into the
 // library.
 QVFM_EXPORT void DeinitFeatureManager();
@@ -335,8 +322,10 @@ QVFM_EXPORT void AssertFn(bool condition, const char* file, unsigned int line,
 // Installing AssertFn itself is refused and changes nothing. The handler
 // stays installed across initialisation and tear-down.
 //
-// Thread-safety: any thread; a report under way uses the old or the new
-// handler.
+// Thread-safety: any thread. Installations from several threads at once
+// (through either interface) take effect one after the other: the handler
+// last installed receives every later report. A report under way uses the
+// old handler, the new one, or std::cerr.
 QVFM_EXPORT void SetAssertFunction(AssertHandler handler);
 
 }  // namespace qvfm

@@ -127,13 +127,19 @@ QVFM_EXPORT int qvfm_init_file(const char* path, const char* platform);
  * runtime document). The bytes are parsed in place, without a copy, and only
  * during the call. NULL with a non-zero size gives QVFM_STATUS_FAILURE and
  * leaves the library as it was.
+ * Every one of the `size` bytes is the document's: a NUL byte among them
+ * (also one at the end, as with sizeof of a string literal) gives
+ * QVFM_STATUS_DOCUMENT_ERROR.
  *
  * Thread-safety: no other call into the library may run meanwhile. */
 QVFM_EXPORT int qvfm_init_buffer(const char* data, size_t size,
                                  const char* platform);
 
 /* Destroys the feature manager; the library may be initialised again. Does
- * nothing without a manager.
+ * nothing without a manager. A host need not call it: a manager left behind
+ * is destroyed when the library is unloaded (dlclose(), or the end of the
+ * process), which must then find no call under way; a call after that
+ * answers as without a manager (0, QVFM_STAGE_DISABLED, the defaults).
  *
  * Thread-safety: no other call into the library may run meanwhile. */
 QVFM_EXPORT void qvfm_deinit(void);
@@ -316,8 +322,10 @@ QVFM_EXPORT void qvfm_assert(int condition, const char* file, unsigned int line,
  * stays installed across initialisation and tear-down; a handler installed
  * later through qv::qvfm::SetAssertFunction() replaces it.
  *
- * Thread-safety: any thread; a report under way uses the old or the new
- * handler. */
+ * Thread-safety: any thread. Installations from several threads at once
+ * (through either interface) take effect one after the other, each as one
+ * step: the handler last installed receives every later report. A report
+ * under way uses the old handler, the new one, or standard error. */
 QVFM_EXPORT void qvfm_set_assert_handler(qvfm_assert_handler handler);
 
 /* ---- Version --------------------------------------------------------- */

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "api/c_name.h"
+#include "api/global_manager.h"
 #include "qv/feature_manager.h"
 #include "qv/feature_manager_c.h"
 
@@ -27,11 +28,11 @@ extern "C" {
 
 int qvfm_get_attribute_int(const char* name, size_t name_length,
                            int default_value) {
-  qv::IFeatureManager* manager = qv::GetFeatureManager();
+  qv::FeatureManagerImpl* manager = qv::detail::g_featureManager;
   if (manager == nullptr) return default_value;
   try {
-    return manager->GetFeatureAttributeInt(
-        qv::detail::CName(name, name_length).str(), default_value);
+    return manager->AttributeInt(qv::detail::CBytes(name, name_length),
+                                 default_value);
   } catch (...) {
     return default_value;
   }
@@ -39,11 +40,11 @@ int qvfm_get_attribute_int(const char* name, size_t name_length,
 
 double qvfm_get_attribute_double(const char* name, size_t name_length,
                                  double default_value) {
-  qv::IFeatureManager* manager = qv::GetFeatureManager();
+  qv::FeatureManagerImpl* manager = qv::detail::g_featureManager;
   if (manager == nullptr) return default_value;
   try {
-    return manager->GetFeatureAttributeDouble(
-        qv::detail::CName(name, name_length).str(), default_value);
+    return manager->AttributeDouble(qv::detail::CBytes(name, name_length),
+                                    default_value);
   } catch (...) {
     return default_value;
   }
@@ -53,11 +54,11 @@ size_t qvfm_get_attribute(const char* name, size_t name_length,
                           const char* default_value, char* out,
                           size_t out_size) {
   const std::string_view fallback = qv::detail::CText(default_value);
-  qv::IFeatureManager* manager = qv::GetFeatureManager();
+  qv::FeatureManagerImpl* manager = qv::detail::g_featureManager;
   if (manager == nullptr) return CopyTruncated(fallback, out, out_size);
   try {
-    const std::string text = manager->GetFeatureAttribute(
-        qv::detail::CName(name, name_length).str(), std::string(fallback));
+    const std::string text =
+        manager->AttributeText(qv::detail::CBytes(name, name_length), fallback);
     return CopyTruncated(text, out, out_size);
   } catch (...) {  // the default is copied from the caller's own bytes
     return CopyTruncated(fallback, out, out_size);

@@ -1,7 +1,8 @@
 // The C layer from many threads: readers ask long and short names through
-// the qvfm_ functions (each thread with its own long-name buffer) while
+// the qvfm_ functions while
 // another thread pushes through them; no answer may change once given, and
-// every reader must see its own name, never another thread's.
+// every reader must see its own name, never another thread's. Threads
+// install and remove assertion handlers at once.
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -76,6 +77,80 @@ TEST(CConcurrencyTest, AnswersNeverChangeOnceGiven) {
   for (std::thread& reader : readers) reader.join();
   EXPECT_EQ(faults.load(), 0);
   EXPECT_EQ(qvfm_is_local_read_complete(), 1);
+}
+
+// A thread_local object whose destructor looks up a long name: it runs at
+// thread exit, after the thread's other thread_local objects made later are
+// gone, while the manager lives on.
+const std::string& LongName() {
+  static const std::string* const name =
+      new std::string("Long/" + std::string(64, 'x'));
+  return *name;
+}
+
+std::atomic<int> g_answerAtExit{0};
+
+struct LookupAtThreadExit {
+  ~LookupAtThreadExit() {
+    const std::string& name = LongName();
+    g_answerAtExit.store(qvfm_get_attribute_int(name.data(), name.size(), 7) +
+                         qvfm_set_feature_enabled(name.data(), name.size(), 1));
+  }
+};
+
+TEST(CConcurrencyTest, LongNamesWorkFromThreadExitDestructors) {
+  const testing::ScopedManager scoped("");
+  const qvfm_attribute_override pushed = {LongName().data(), LongName().size(),
+                                          "42", 2};
+  ASSERT_EQ(qvfm_set_override_attributes(&pushed, 1, QVFM_SYNC_LOCAL_READ),
+            QVFM_STATUS_SUCCESS);
+  std::thread worker([] {
+    thread_local LookupAtThreadExit atExit;
+    static_cast<void>(&atExit);
+    // A lookup after the object exists: anything it keeps for the thread
+    // would be destroyed before the object's destructor runs.
+    const std::string& name = LongName();
+    EXPECT_EQ(qvfm_get_attribute_int(name.data(), name.size(), 0), 42);
+  });
+  worker.join();
+  EXPECT_EQ(g_answerAtExit.load(), 42 + QVFM_STATUS_SUCCESS);
+  EXPECT_EQ(qvfm_is_enabled(LongName().data(), LongName().size()), 0);
+}
+
+std::atomic<int> g_reports{0};
+
+void CountReport(int /*condition*/, const char* /*file*/, unsigned int /*line*/,
+                 const char* /*message*/) {
+  g_reports.fetch_add(1);
+}
+
+// One thread installs a handler while another removes it: whichever wins,
+// the next report reaches exactly one place, the handler or standard error.
+// (Installed in two steps, the forwarder could stay behind without its
+// handler, and every later report looped until the stack overflowed.)
+TEST(CConcurrencyTest, HandlersInstalledAndRemovedAtOnceLeaveOneHandler) {
+  for (int round = 0; round < 200; ++round) {
+    std::atomic<bool> go{false};
+    std::thread install([&] {
+      while (!go.load()) {
+      }
+      qvfm_set_assert_handler(CountReport);
+    });
+    std::thread remove([&] {
+      while (!go.load()) {
+      }
+      qvfm_set_assert_handler(nullptr);
+    });
+    go.store(true);
+    install.join();
+    remove.join();
+    g_reports.store(0);
+    ::testing::internal::CaptureStderr();
+    qvfm_assert(0, "race.c", 1, "once");
+    const bool written = !::testing::internal::GetCapturedStderr().empty();
+    ASSERT_EQ(g_reports.load() + (written ? 1 : 0), 1) << "round " << round;
+  }
+  qvfm_set_assert_handler(nullptr);
 }
 
 }  // namespace

@@ -39,12 +39,12 @@ int qvfm_get_stage(const char* name, size_t name_length) {
 int qvfm_get_properties(const char* name, size_t name_length,
                         qvfm_property_visitor visit, void* context) {
   if (visit == nullptr) return QVFM_STATUS_FAILURE;
-  qv::IFeatureManager* manager = qv::GetFeatureManager();
+  qv::FeatureManagerImpl* manager = qv::detail::g_featureManager;
   if (manager == nullptr) return QVFM_STATUS_SUCCESS;
   std::vector<qv::FeatureProperty> properties;
   try {
-    manager->GetFeatureProperties(qv::detail::CName(name, name_length).str(),
-                                  properties);
+    manager->FeaturePropertiesOf(qv::detail::CBytes(name, name_length),
+                                 properties);
   } catch (...) {
     return QVFM_STATUS_FAILURE;
   }

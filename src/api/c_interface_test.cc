@@ -499,6 +499,13 @@ TEST_F(CInterfaceArgumentsTest, DocumentsComeFromFilesAndUnterminatedBytes) {
   EXPECT_EQ(qvfm_init_buffer(padded.data(), padded.size(), "win"),
             QVFM_STATUS_DOCUMENT_ERROR);
   EXPECT_EQ(qvfm_init_buffer("<F\0>", 4, "win"), QVFM_STATUS_DOCUMENT_ERROR);
+  // A NUL byte inside the size, before a second document or at the end:
+  // the bytes are not a document.
+  const std::string afterNul = kDocument + '\0' + "<Features/>";
+  EXPECT_EQ(qvfm_init_buffer(afterNul.data(), afterNul.size(), "win"),
+            QVFM_STATUS_DOCUMENT_ERROR);
+  EXPECT_EQ(qvfm_init_buffer(kDocument.c_str(), kDocument.size() + 1, "win"),
+            QVFM_STATUS_DOCUMENT_ERROR);
   EXPECT_EQ(qvfm_init_file("/nonexistent/features.xml", "win"),
             QVFM_STATUS_DOCUMENT_ERROR);
   EXPECT_EQ(qvfm_init_file("/", "win"), QVFM_STATUS_DOCUMENT_ERROR);

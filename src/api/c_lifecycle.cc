@@ -1,4 +1,5 @@
 // The C interface's initialisation, tear-down and version.
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +26,12 @@ int qvfm_init_file(const char* path, const char* platform) {
 
 int qvfm_init_buffer(const char* data, size_t size, const char* platform) {
   if (data == nullptr && size != 0) return QVFM_STATUS_FAILURE;
+  // The size says that all its bytes are the document, and a document holds
+  // no NUL byte (the XML reader would stop at it and drop the rest unread).
+  if (!qv::IsFeatureManagerInitialized() && size != 0 &&
+      std::memchr(data, '\0', size) != nullptr) {
+    return QVFM_STATUS_DOCUMENT_ERROR;
+  }
   return qv::detail::PublishFeatureManager([&] {
     const std::string host(qv::detail::CText(platform));
     // The reader takes the caller's bytes as a view: they are parsed in

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "api/c_name.h"
+#include "api/global_manager.h"
 #include "qv/feature_manager.h"
 #include "qv/feature_manager_c.h"
 
@@ -69,11 +70,10 @@ extern "C" {
 int qvfm_set_feature_enabled(const char* name, size_t name_length,
                              int enabled) {
   if (!IsValidBytes(name, name_length)) return QVFM_STATUS_FAILURE;
-  qv::IFeatureManager* manager = qv::GetFeatureManager();
+  qv::FeatureManagerImpl* manager = qv::detail::g_featureManager;
   if (manager == nullptr) return QVFM_STATUS_SUCCESS;
   try {
-    manager->SetFeatureEnabled(qv::detail::CName(name, name_length).str(),
-                               enabled != 0);
+    manager->EnableFeature(qv::detail::CBytes(name, name_length), enabled != 0);
     return QVFM_STATUS_SUCCESS;
   } catch (...) {
     return QVFM_STATUS_FAILURE;

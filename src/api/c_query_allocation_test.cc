@@ -1,9 +1,10 @@
 // The C interface's query path allocates nothing either: checked by counting
 // every call of the global operator new (the tests' allocation hook) around
 // the queries. Names longer than a std::string's inline buffer are among
-// them.
+// them: no lookup copies a name it does not keep.
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ TEST(CQueryAllocationTest, QueriesAfterTrackingEndedAllocateNothing) {
   const qvfm_feature_override pushed = {"Pushed", 6, 1};
   ASSERT_EQ(qvfm_set_override_features(&pushed, 1, QVFM_SYNC_SYNCED),
             QVFM_STATUS_SUCCESS);
-  QueryAll();  // the thread's name buffer grows to the longest name once
+  Names();  // made on first use
   EXPECT_EQ(QueryAll(), 0);
 }
 
@@ -74,6 +75,34 @@ TEST(CQueryAllocationTest, NumericAttributeLookupsAllocateNothing) {
                         1.5);
             }),
             0);
+}
+
+// The first lookup of a long name on a new thread, once both kinds of
+// tracking have ended: nothing is allocated for the name, so nothing grows
+// with it and nothing stays behind.
+TEST(CQueryAllocationTest, LongNamesCostNothingOnAnyLookup) {
+  const testing::ScopedManager scoped(kRuntime);
+  const qvfm_feature_override feature = {"Pushed", 6, 1};
+  const qvfm_attribute_override attribute = {"Int", 3, "42", 2};
+  ASSERT_EQ(qvfm_set_override_features(&feature, 1, QVFM_SYNC_SYNCED),
+            QVFM_STATUS_SUCCESS);
+  ASSERT_EQ(qvfm_set_override_attributes(&attribute, 1, QVFM_SYNC_SYNCED),
+            QVFM_STATUS_SUCCESS);
+  const std::string name(1 << 20, 'n');
+  long allocations = -1;
+  std::thread fresh([&] {
+    allocations = AllocationsOf([&] {
+      char out[8];
+      qvfm_get_attribute_int(name.data(), name.size(), 0);
+      qvfm_get_attribute_double(name.data(), name.size(), 0);
+      qvfm_get_attribute(name.data(), name.size(), "", out, sizeof out);
+      qvfm_get_properties(
+          name.data(), name.size(),
+          [](void*, const char*, size_t, const char*, size_t) {}, nullptr);
+    });
+  });
+  fresh.join();
+  EXPECT_EQ(allocations, 0);
 }
 
 TEST(CQueryAllocationTest, CounterSeesAllocations) {

@@ -45,6 +45,23 @@ void DeinitFeatureManager() {
   detail::AdvanceAnswerGeneration();
 }
 
+namespace {
+
+// A host may end without DeinitFeatureManager(), and a host that loads the
+// library with dlopen() may unload it without it: the manager is destroyed
+// when the library is unloaded (dlclose, or the end of the process), so
+// that none is left behind. Any call after that answers as without a
+// manager. Like DeinitFeatureManager(), it must not meet a call under way.
+struct ReleaseAtUnload {
+  ReleaseAtUnload() = default;
+  ReleaseAtUnload(const ReleaseAtUnload&) = delete;
+  ReleaseAtUnload& operator=(const ReleaseAtUnload&) = delete;
+  ~ReleaseAtUnload() { DeinitFeatureManager(); }
+};
+const ReleaseAtUnload g_releaseAtUnload;
+
+}  // namespace
+
 IFeatureManager* GetFeatureManager() { return detail::g_featureManager; }
 
 bool IsFeatureManagerInitialized() {

@@ -1,6 +1,8 @@
 // qv::IsFeatureEnabled(std::string_view) and the qv::Feature handle.
 #include "qv/feature.h"
 
+#include <cstring>
+
 #include "api/global_manager.h"
 #include "manager/answer_generation.h"
 
@@ -20,18 +22,34 @@ std::uint64_t Pack(std::uint64_t generation,
          (answer.enabled ? 1U : 0U);
 }
 
-}  // namespace
-
-bool IsFeatureEnabled(std::string_view name) {
-  FeatureManagerImpl* manager = detail::g_featureManager;
-  return manager != nullptr && manager->AnswerFeature(name).enabled;
+// The handle's copy of a name, allocated here so that the library both makes
+// and frees it, whatever the host's allocator.
+const char* CopyName(const char* name, std::size_t length) {
+  if (length == 0) return nullptr;
+  char* copy = new char[length];
+  std::memcpy(copy, name, length);
+  return copy;
 }
 
-Feature::Feature(std::string_view name) : name_(name) {}
+}  // namespace
 
-Feature::Feature(const Feature& other) : name_(other.name_) {}
+bool IsFeatureEnabled(const char* name, QVFMLength length) {
+  FeatureManagerImpl* manager = detail::g_featureManager;
+  if (manager == nullptr || name == nullptr) return false;
+  return manager
+      ->AnswerFeature(std::string_view(name, static_cast<std::size_t>(length)))
+      .enabled;
+}
 
-Feature::~Feature() = default;
+Feature::Feature(const char* name, QVFMLength length)
+    : name_(CopyName(name,
+                     name == nullptr ? 0 : static_cast<std::size_t>(length))),
+      length_(name == nullptr ? 0 : static_cast<std::size_t>(length)) {}
+
+Feature::Feature(const Feature& other)
+    : name_(CopyName(other.name_, other.length_)), length_(other.length_) {}
+
+Feature::~Feature() { delete[] name_; }
 
 // The slow path of both queries: the first call in a generation asks the
 // manager (and records the name); the answer then stays final until the
@@ -40,7 +58,7 @@ std::uint64_t Feature::Answer() const {
   const std::uint64_t generation = detail::AnswerGeneration();
   detail::FeatureAnswer answer;
   if (FeatureManagerImpl* manager = detail::g_featureManager) {
-    answer = manager->AnswerFeature(name_);
+    answer = manager->AnswerFeature(name());
   }
   const std::uint64_t packed = Pack(generation, answer);
   answer_.store(packed, std::memory_order_relaxed);

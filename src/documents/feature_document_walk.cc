@@ -15,12 +15,14 @@ using PropertyTree = boost::property_tree::ptree;
 
 // The first child with `key`, or a shared empty tree: what get_child() with
 // a default gives for a single-key path, without building and parsing a
-// path. The empty tree is created once, thread-safely, and never changed.
+// path. The empty tree is created once, thread-safely, and never changed;
+// it is destroyed when the library is unloaded, so that a dlclose() leaves
+// nothing behind.
 const PropertyTree& ChildOrEmpty(const PropertyTree& node,
                                  const std::string& key) {
-  static const PropertyTree* const kEmpty = new PropertyTree();
+  static const PropertyTree kEmpty;
   const auto it = node.find(key);
-  return it == node.not_found() ? *kEmpty : it->second;
+  return it == node.not_found() ? kEmpty : it->second;
 }
 
 // The tree's keys: element names, and the reader's key of the attributes.

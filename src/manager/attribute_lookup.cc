@@ -13,16 +13,30 @@ namespace qv {
 // Records the name while tracking is on and calls convert(text) with the
 // stored text, or with null when there is none, all under m_attributeLock:
 // the value handed out and the record that keeps it stable belong together.
+// The override map is keyed by std::string without a transparent
+// comparison, so it is searched with the recorded copy of the name; only
+// when tracking has ended and memory ran out building the frozen table is
+// a copy made for the search.
 template <class Convert>
-auto FeatureManagerImpl::LookupAttribute(const std::string& name,
+auto FeatureManagerImpl::LookupAttribute(std::string_view name,
                                          Convert&& convert)
     -> decltype(convert(static_cast<const std::string*>(nullptr))) {
   const std::lock_guard<std::mutex> lock(m_attributeLock);
-  if (m_trackAttributeQueries.load(std::memory_order_relaxed) &&
-      m_queriedAttributes.find(name) == m_queriedAttributes.end()) {
-    m_queriedAttributes.insert(name);
+  if (!m_trackAttributeQueries.load(std::memory_order_relaxed)) {
+    bool frozen = false;
+    if (const detail::AttributeEntry* entry =
+            FindFrozenAttribute(name, frozen)) {
+      return convert(entry->text);
+    }
+    if (frozen) return convert(nullptr);
+    const auto it = m_overrideAttributes.find(std::string(name));
+    return convert(it == m_overrideAttributes.end() ? nullptr : &it->second);
   }
-  const auto it = m_overrideAttributes.find(name);
+  auto recorded = m_queriedAttributes.find(name);
+  if (recorded == m_queriedAttributes.end()) {
+    recorded = m_queriedAttributes.emplace(name).first;
+  }
+  const auto it = m_overrideAttributes.find(*recorded);
   return convert(it == m_overrideAttributes.end() ? nullptr : &it->second);
 }
 
@@ -40,37 +54,37 @@ void FeatureManagerImpl::FreezeAttributeTable() noexcept {
 // Once attribute tracking has ended the override map is final and the
 // frozen table answers without the lock; null until then.
 const detail::AttributeEntry* FeatureManagerImpl::FindFrozenAttribute(
-    const std::string& name, bool& frozen) const {
+    std::string_view name, bool& frozen) const {
   const detail::AttributeTable* table =
       m_attributeTable.load(std::memory_order_acquire);
   frozen = table != nullptr;
   return frozen ? table->Find(name, detail::HashName(name)) : nullptr;
 }
 
-std::string FeatureManagerImpl::GetFeatureAttribute(
-    const std::string& name, const std::string& defaultValue) {
-  if (name.empty()) return defaultValue;
+std::string FeatureManagerImpl::AttributeText(std::string_view name,
+                                              std::string_view defaultValue) {
+  if (name.empty()) return std::string(defaultValue);
   bool frozen = false;
   if (const detail::AttributeEntry* entry = FindFrozenAttribute(name, frozen)) {
     try {
       return *entry->text;
     } catch (const std::exception&) {
-      return defaultValue;  // a copy that failed falls back to the default
+      return std::string(defaultValue);  // a failed copy gives the default
     }
   }
-  if (frozen) return defaultValue;
+  if (frozen) return std::string(defaultValue);
   return LookupAttribute(name, [&](const std::string* text) -> std::string {
-    if (text == nullptr) return defaultValue;
+    if (text == nullptr) return std::string(defaultValue);
     try {
       return *text;
     } catch (const std::exception&) {
-      return defaultValue;  // a copy that failed falls back to the default
+      return std::string(defaultValue);  // a failed copy gives the default
     }
   });
 }
 
-double FeatureManagerImpl::GetFeatureAttributeDouble(const std::string& name,
-                                                     double defaultValue) {
+double FeatureManagerImpl::AttributeDouble(std::string_view name,
+                                           double defaultValue) {
   if (name.empty()) return defaultValue;
   bool frozen = false;
   if (const detail::AttributeEntry* entry = FindFrozenAttribute(name, frozen)) {
@@ -83,8 +97,7 @@ double FeatureManagerImpl::GetFeatureAttributeDouble(const std::string& name,
   });
 }
 
-int FeatureManagerImpl::GetFeatureAttributeInt(const std::string& name,
-                                               int defaultValue) {
+int FeatureManagerImpl::AttributeInt(std::string_view name, int defaultValue) {
   if (name.empty()) return defaultValue;
   bool frozen = false;
   if (const detail::AttributeEntry* entry = FindFrozenAttribute(name, frozen)) {
@@ -95,6 +108,21 @@ int FeatureManagerImpl::GetFeatureAttributeInt(const std::string& name,
     if (text == nullptr) return defaultValue;
     return detail::ParseIntPrefix(*text).value_or(defaultValue);
   });
+}
+
+std::string FeatureManagerImpl::GetFeatureAttribute(
+    const std::string& name, const std::string& defaultValue) {
+  return AttributeText(name, defaultValue);
+}
+
+double FeatureManagerImpl::GetFeatureAttributeDouble(const std::string& name,
+                                                     double defaultValue) {
+  return AttributeDouble(name, defaultValue);
+}
+
+int FeatureManagerImpl::GetFeatureAttributeInt(const std::string& name,
+                                               int defaultValue) {
+  return AttributeInt(name, defaultValue);
 }
 
 }  // namespace qv

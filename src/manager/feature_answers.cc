@@ -110,6 +110,11 @@ QVFeatureEnableStage::LifeCycleStage FeatureManagerImpl::GetFeatureStage(
 
 void FeatureManagerImpl::GetFeatureProperties(
     const std::string& name, std::vector<FeatureProperty>& out) {
+  FeaturePropertiesOf(name, out);
+}
+
+void FeatureManagerImpl::FeaturePropertiesOf(
+    std::string_view name, std::vector<FeatureProperty>& out) {
   out.clear();
   const detail::FeatureAnswer answer = AnswerFeature(name);
   if (answer.enabled && answer.properties != nullptr) out = *answer.properties;
@@ -136,7 +141,7 @@ void FeatureManagerImpl::FreezeAnswerTable() noexcept {
   }
 }
 
-void FeatureManagerImpl::PatchAnswerTable(const std::string& name,
+void FeatureManagerImpl::PatchAnswerTable(std::string_view name,
                                           bool enabled) noexcept {
   detail::FeatureAnswerTable* table = m_answerTables.CurrentForWriter();
   if (table == nullptr) return;

@@ -65,6 +65,19 @@ class FeatureManagerImpl final : public IFeatureManager {
       const std::string& name) override;
   void GetAllFeatureNames(std::set<std::string>& out) override;
 
+  // The attribute lookups, GetFeatureProperties() and SetFeatureEnabled()
+  // with the name as a view,
+  // what the virtual operations run: the name is searched as it is given and
+  // copied only where it is kept (recorded, or written into the runtime
+  // map). The C interface calls these.
+  std::string AttributeText(std::string_view name,
+                            std::string_view defaultValue);
+  double AttributeDouble(std::string_view name, double defaultValue);
+  int AttributeInt(std::string_view name, int defaultValue);
+  void FeaturePropertiesOf(std::string_view name,
+                           std::vector<FeatureProperty>& out);
+  void EnableFeature(std::string_view name, bool enabled);
+
   // Applies a feature push; returns a status and never throws.
   int SetOverrideFeatures(FeatureOverrideMap&& overrides,
                           QVFMZephraSyncState state);
@@ -160,11 +173,11 @@ class FeatureManagerImpl final : public IFeatureManager {
   void BuildAnswerTable();
   // Each leaves the queries on the map path when memory runs out.
   void FreezeAnswerTable() noexcept;
-  void PatchAnswerTable(const std::string& name, bool enabled) noexcept;
+  void PatchAnswerTable(std::string_view name, bool enabled) noexcept;
   void FreezeAttributeTable() noexcept;
   // The entry of the frozen attribute table for `name`; `frozen` tells
   // whether there is a table (without one the lookups take the lock).
-  const detail::AttributeEntry* FindFrozenAttribute(const std::string& name,
+  const detail::AttributeEntry* FindFrozenAttribute(std::string_view name,
                                                     bool& frozen) const;
 
   template <class Observer>
@@ -188,13 +201,14 @@ class FeatureManagerImpl final : public IFeatureManager {
 
   // Attribute lookups share everything but the conversion of the text.
   template <class Convert>
-  auto LookupAttribute(const std::string& name, Convert&& convert)
+  auto LookupAttribute(std::string_view name, Convert&& convert)
       -> decltype(convert(static_cast<const std::string*>(nullptr)));
 
   // Push bodies; they may throw, the public wrappers turn that into status.
   void ApplyFeatureOverrides(FeatureOverrideMap& overrides,
                              QVFMZephraSyncState state);
-  // Returns whether this push ended attribute tracking.
+  // Returns whether this push ended attribute tracking; that push also
+  // freezes the final map.
   bool ApplyAttributeOverrides(AttributeOverrideMap& overrides,
                                QVFMZephraSyncState state);
 
@@ -218,7 +232,8 @@ class FeatureManagerImpl final : public IFeatureManager {
   std::unordered_set<std::string>
       m_queriedFeatures;  // GUARDED_BY(m_featureLock)
   alignas(64) std::mutex m_featureLock;
-  std::unordered_set<std::string>
+  // Ordered, so that a lookup searches it with the caller's view.
+  std::set<std::string, std::less<>>
       m_queriedAttributes;  // GUARDED_BY(m_attributeLock)
   alignas(64) std::mutex m_attributeLock;
   // Fixed once the manager is published (PinForScope() adds to it before).

@@ -60,11 +60,15 @@ void FeatureManagerImpl::GetAllFeatureNames(std::set<std::string>& out) {
 
 void FeatureManagerImpl::SetFeatureEnabled(const std::string& name,
                                            bool enabled) {
+  EnableFeature(name, enabled);
+}
+
+void FeatureManagerImpl::EnableFeature(std::string_view name, bool enabled) {
   // Handles drop their cached answers, also when a write below fails, and
   // the answer table follows the runtime map (or is withdrawn).
   struct Refresh {
     FeatureManagerImpl& manager;
-    const std::string& name;
+    std::string_view name;
     bool enabled;
     bool written = false;
     ~Refresh() {
@@ -77,7 +81,12 @@ void FeatureManagerImpl::SetFeatureEnabled(const std::string& name,
     }
   } refresh{*this, name, enabled};
   const QVFeatureEnableStage stage(enabled);
-  m_runtimeFeatures.insert_or_assign(name, stage);
+  const auto written = m_runtimeFeatures.find(name);
+  if (written != m_runtimeFeatures.end()) {
+    written->second = stage;
+  } else {
+    m_runtimeFeatures.emplace(std::string(name), stage);
+  }
   if (!enabled) {
     refresh.written = true;
     return;

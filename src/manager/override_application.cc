@@ -18,9 +18,9 @@ namespace {
 
 // Removes every override whose name neither the pushed map holds nor was
 // asked for: a Synced push is the complete remote state.
-template <class Map>
+template <class Map, class Queried>
 void DropStaleOverrides(Map& current, const Map& pushed,
-                        const std::unordered_set<std::string>& queried) {
+                        const Queried& queried) {
   // Both maps are in key order: one pass over both finds what is still
   // pushed.
   auto next = pushed.begin();
@@ -38,9 +38,9 @@ void DropStaleOverrides(Map& current, const Map& pushed,
 // Sets the override of every pushed name that was not asked for. Both maps
 // are in key order, so the search for each entry starts where the previous
 // one ended: one pass over both instead of a search from the root per entry.
-template <class Map>
+template <class Map, class Queried>
 void MergeUnqueriedOverrides(Map& current, const Map& pushed,
-                             const std::unordered_set<std::string>& queried) {
+                             const Queried& queried) {
   auto position = current.begin();
   for (const auto& entry : pushed) {
     if (queried.count(entry.first) != 0) continue;
@@ -130,6 +130,9 @@ bool FeatureManagerImpl::ApplyAttributeOverrides(
   m_queriedAttributes.clear();
   // After the last change of m_overrideAttributes.
   m_trackAttributeQueries.store(false, std::memory_order_release);
+  // Still under the lock: a lookup that finds tracking ended finds the
+  // table too (unless memory ran out building it).
+  FreezeAttributeTable();
   return true;
 }
 
@@ -146,8 +149,7 @@ int FeatureManagerImpl::SetOverrideFeatures(FeatureOverrideMap&& overrides,
 int FeatureManagerImpl::SetOverrideAttributes(AttributeOverrideMap&& overrides,
                                               QVFMZephraSyncState state) {
   try {
-    // The push that ended tracking freezes the then final map.
-    if (ApplyAttributeOverrides(overrides, state)) FreezeAttributeTable();
+    ApplyAttributeOverrides(overrides, state);
     return kStatusSuccess;
   } catch (...) {
     return kStatusFailure;

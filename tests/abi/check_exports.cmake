@@ -42,8 +42,8 @@ endforeach()
 foreach(required "qv::InitFeatureManager" "qv::IFeatureManager::~IFeatureManager"
                  "qv::QVFeatureEnableStage::getStage" "qv::qvfm::AssertFn"
                  "vtable for qv::IFeatureManager"
-                 "qv::IsFeatureEnabled(std::basic_string_view<char"
-                 "qv::Feature::Feature(std::basic_string_view<char"
+                 "qv::IsFeatureEnabled(char const*"
+                 "qv::Feature::Feature(char const*"
                  "qv::Feature::IsEnabled() const"
                  "qv::Feature::GetStage() const"
                  # The test kit's entry points (src/api/testing_hooks.h).

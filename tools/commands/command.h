@@ -47,6 +47,7 @@ Command AddBuiltinCommand(CLI::App& parent);
 Command AddSchemaCommand(CLI::App& parent);
 Command AddTreeCommand(CLI::App& parent);
 Command AddRefsCommand(CLI::App& parent);
+Command AddGenerateCommand(CLI::App& parent);
 Command AddAttributeCommand(CLI::App& parent);
 
 }  // namespace qvfm_tool

@@ -32,6 +32,7 @@ struct RefsOptions {
   std::vector<std::string> runtimes;
   std::vector<std::string> functions;
   std::vector<std::string> excludes;
+  std::vector<std::string> generatedHeaders;
   bool builtinUnused = false;
   bool verbose = false;
   std::string baseline;
@@ -242,12 +243,33 @@ void PrintFindings(located::FindingFormat format, const RefsOptions& options,
   PrintSummary(result, options.verbose);
 }
 
+// The constants of qvfm generate headers: those of the --generated ones,
+// else those the identifier rule gives the documents' features.
+refs::GeneratedConstants GeneratedConstantsOf(
+    const RefsOptions& options,
+    const std::vector<refs::DefinedFeatures>& runtime,
+    const refs::DefinedFeatures& builtin) {
+  if (options.generatedHeaders.empty()) {
+    return refs::ConstantsByRule(runtime, builtin);
+  }
+  refs::GeneratedConstants constants;
+  for (const std::string& header : options.generatedHeaders) {
+    refs::GeneratedConstants read = refs::ReadGeneratedHeader(header);
+    constants.handles.merge(read.handles);
+    constants.names.merge(read.names);
+  }
+  return constants;
+}
+
 int RunRefs(const CLI::App& app, const RefsOptions& options) {
   const located::FindingFormat format = CheckUsage(app, options);
-  const refs::ScanSettings settings = ScanSettingsOf(options);
+  refs::ScanSettings settings = ScanSettingsOf(options);
   const std::vector<refs::DefinedFeatures> runtime =
       ReadRuntimeDocuments(options);
   const refs::DefinedFeatures builtin = refs::BuiltinDefinedFeatures();
+  const refs::GeneratedConstants generated =
+      GeneratedConstantsOf(options, runtime, builtin);
+  settings.generated = &generated;
   std::set<refs::BaselineKey> baseline;
   if (!options.baseline.empty()) {
     baseline = refs::ReadBaseline(options.baseline);
@@ -263,7 +285,8 @@ int RunRefs(const CLI::App& app, const RefsOptions& options) {
     unreadable = true;
   }
   const refs::RefsResult result = refs::CheckReferences(
-      scanned, runtime, builtin, refs::RefsSettings{options.builtinUnused});
+      scanned, runtime, builtin,
+      refs::RefsSettings{options.builtinUnused, &generated});
   if (result.summary.files == 0 && !unreadable) {
     // Every feature would be "unused": say what went wrong instead.
     throw ToolError(
@@ -312,6 +335,12 @@ Command AddRefsCommand(CLI::App& parent) {
                      "Skip files and directories whose path or name "
                      "matches; repeatable")
             ->type_name("GLOB")
+            ->allow_extra_args(false);
+        a.add_option("--generated", o.generatedHeaders,
+                     "A header of qvfm generate whose constants the code "
+                     "uses (default: the identifiers its rule gives the "
+                     "documents' features); repeatable")
+            ->type_name("HEADER")
             ->allow_extra_args(false);
         a.add_flag("--builtin-unused", o.builtinUnused,
                    "Report unused built-in features too");

@@ -95,10 +95,12 @@ void OptionItem(std::ostream& out, const OptionModel& option) {
   out << '\n';
 }
 
-void FooterSections(std::ostream& out, const CommandModel& application,
+// The notes of a page are the footer of its --help (a command's footer
+// holds the application's, after any text of its own).
+void FooterSections(std::ostream& out, const CommandModel& page,
                     const std::string& extraSeeAlso) {
   out << ".SH NOTES\n";
-  Paragraphs(out, application.footer);
+  Paragraphs(out, page.footer);
   out << ".SH SEE ALSO\n" << extraSeeAlso;
 }
 
@@ -164,8 +166,7 @@ std::string CommandManPage(const CommandModel& application,
   }
   out << ".SH OPTIONS\n";
   for (const OptionModel& option : command.options) OptionItem(out, option);
-  FooterSections(out, application,
-                 "\\fB" + Roff(application.name) + "\\fR(1)\n");
+  FooterSections(out, command, "\\fB" + Roff(application.name) + "\\fR(1)\n");
   return out.str();
 }
 

@@ -4,7 +4,9 @@
 #include <array>
 #include <cstring>
 
+#if QVFM_TOOL_ICU
 #include <unicode/uchar.h>
+#endif
 
 namespace qvfm_tool::refs {
 
@@ -162,6 +164,7 @@ std::size_t DecodeNamed(std::string_view body, std::size_t i,
     out += "\xef\xbf\xbd";
     return body.size();
   }
+#if QVFM_TOOL_ICU
   const std::string name(body.substr(i + 2, close - i - 2));
   UErrorCode status = U_ZERO_ERROR;
   UChar32 code = u_charFromName(U_UNICODE_CHAR_NAME, name.c_str(), &status);
@@ -171,6 +174,9 @@ std::size_t DecodeNamed(std::string_view body, std::size_t i,
   }
   AppendUtf8(out,
              U_FAILURE(status) ? 0xFFFD : static_cast<unsigned long>(code));
+#else
+  out += "\xef\xbf\xbd";  // a build without ICU knows no character names
+#endif
   return close + 1;
 }
 

@@ -198,7 +198,11 @@ TEST(StringLiteralValueTest, DecodesWhatTheCompilerStores) {
       {R"("\x41\102\u00e9\\\"")", "AB\xc3\xa9\\\""},
       {R"("\U0001F600")", "\xf0\x9f\x98\x80"},
       {R"("\u{e9}")", "\xc3\xa9"},
+#if QVFM_TOOL_ICU
       {R"("Caf\N{LATIN SMALL LETTER E WITH ACUTE}")", "Caf\xc3\xa9"},
+#else
+      {R"("Caf\N{LATIN SMALL LETTER E WITH ACUTE}")", "Caf\xef\xbf\xbd"},
+#endif
       {R"("\N{NO SUCH CHARACTER}\N{unclosed")", "\xef\xbf\xbd\xef\xbf\xbd"},
       {R"y(R"x(a\n)"b)x")y", R"y(a\n)"b)y"},
       {R"("abc"sv)", "abc"},

@@ -21,16 +21,28 @@ struct Resolved {
   std::string why;
 };
 
+// The tree's values of constant `name`, or else the string of the generated
+// name constant so called (kept in `generated`, which outlives the result).
+const ConstantValues& WithGenerated(const ConstantValues& values,
+                                    const std::string& name,
+                                    const GeneratedConstants* generated) {
+  if (!values.empty() || generated == nullptr) return values;
+  const auto found = generated->names.find(name);
+  return found == generated->names.end() ? values : found->second;
+}
+
 // The strings a kIdentifier argument of files[file] stands for.
 Resolved ResolvePieces(const SourceReference& reference, std::size_t file,
-                       ConstantScopes& scopes) {
+                       ConstantScopes& scopes,
+                       const GeneratedConstants* generated) {
   std::vector<std::string> joined = {std::string()};
   for (const ArgumentPiece& piece : reference.pieces) {
     if (!piece.name) {
       for (std::string& name : joined) name += piece.text;
       continue;
     }
-    const ConstantValues& values = scopes.Find(file, piece.text);
+    const ConstantValues& values =
+        WithGenerated(scopes.Find(file, piece.text), piece.text, generated);
     if (values.empty()) {
       const std::string why = "not a string constant of the scanned tree";
       return {{},
@@ -49,12 +61,12 @@ Resolved ResolvePieces(const SourceReference& reference, std::size_t file,
 }
 
 Resolved Resolve(const SourceReference& reference, std::size_t file,
-                 ConstantScopes& scopes) {
+                 ConstantScopes& scopes, const GeneratedConstants* generated) {
   switch (reference.argument) {
     case ArgumentKind::kLiteral:
       return {{reference.value}, {}};
     case ArgumentKind::kIdentifier:
-      return ResolvePieces(reference, file, scopes);
+      return ResolvePieces(reference, file, scopes, generated);
     case ArgumentKind::kDynamic:
       break;
   }
@@ -90,7 +102,7 @@ class Checker {
       : runtime_(runtime), builtin_(builtin), hints_(DefinedNames()) {}
 
   void ScanFile(const std::vector<ScannedFile>& files, std::size_t index,
-                ConstantScopes& scopes) {
+                ConstantScopes& scopes, const GeneratedConstants* generated) {
     const ScannedFile& file = files[index];
     if (!file.error.empty()) return;  // reported, or deleted meanwhile
     ++result_.summary.files;
@@ -98,7 +110,7 @@ class Checker {
     const auto& references = file.scan.references;
     for (std::size_t i = 0; i < references.size(); ++i) {
       const SourceReference& reference = references[i];
-      const Resolved resolved = Resolve(reference, index, scopes);
+      const Resolved resolved = Resolve(reference, index, scopes, generated);
       if (reference.kind == ReferenceKind::kAttribute) {
         AddAttribute(file, i, reference, resolved);
       } else if (resolved.names.size() > 1) {
@@ -227,7 +239,7 @@ RefsResult CheckReferences(const std::vector<ScannedFile>& files,
   ConstantScopes scopes(files);
   Checker checker(runtime, builtin);
   for (std::size_t i = 0; i < files.size(); ++i) {
-    checker.ScanFile(files, i, scopes);
+    checker.ScanFile(files, i, scopes, settings.generated);
   }
   return checker.Finish(settings);
 }

@@ -10,6 +10,7 @@
 
 #include "located/finding.h"
 #include "refs/defined_features.h"
+#include "refs/generated_constants.h"
 #include "refs/tree_scan.h"
 
 namespace qvfm_tool::refs {
@@ -41,6 +42,8 @@ struct RefsResult {
 
 struct RefsSettings {
   bool builtinUnused = false;  // unused-feature for the built-in document too
+  // Name constants of qvfm generate headers, resolved after the tree's own.
+  const GeneratedConstants* generated = nullptr;
 };
 
 RefsResult CheckReferences(const std::vector<ScannedFile>& files,

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "refs/cpp_lexer.h"
+#include "refs/generated_constants.h"
 
 namespace qvfm_tool::refs {
 
@@ -262,6 +263,7 @@ class Scanner {
       return;
     }
     const std::string_view word = token.text;
+    AddGeneratedHandle(token);
     if (paren_depth_ == 0 && TrackDeclarationWord(word)) return;
     if (MayMatter(word)) {
       if (TryCall(token)) return;
@@ -272,6 +274,20 @@ class Scanner {
     }
     // Not a parameter's default argument: a constant.
     if (const_statement_ && paren_depth_ == 0) TryConstant(token);
+  }
+
+  // A handle of a qvfm generate header (features::kX.IsEnabled()): a
+  // reference to its feature, as the construction it stands for would be.
+  void AddGeneratedHandle(const Token& token) {
+    if (settings_.generated == nullptr) return;
+    const auto found = settings_.generated->handles.find(token.text);
+    if (found == settings_.generated->handles.end()) return;
+    SourceReference reference;
+    reference.offset = token.offset;
+    reference.function = "qv::Feature";
+    reference.argument = ArgumentKind::kLiteral;
+    reference.value = found->second;
+    scan_.references.push_back(std::move(reference));
   }
 
   // The words that say what a statement declares; true when `word` is one

@@ -68,8 +68,12 @@ struct Wrapper {
 // spelling that names no function.
 bool ParseWrapper(std::string_view spec, Wrapper& wrapper, std::string& why);
 
+struct GeneratedConstants;  // refs/generated_constants.h
+
 struct ScanSettings {
   std::vector<Wrapper> wrappers;
+  // Handles of qvfm generate headers: each use is a reference.
+  const GeneratedConstants* generated = nullptr;
 };
 
 // Thread-safe: scans are independent.

@@ -49,5 +49,10 @@ TEST(RefsFuzzReplay, ScannerSeedsAndRegressions) {
       0u);
 }
 
+// qvfm generate's literals and headers, read back by --generated.
+TEST(RefsFuzzReplay, GenerateSeeds) {
+  EXPECT_GT(ReplayFolder(qv::fuzz::RunGenerateInput, "corpus/generate"), 0u);
+}
+
 }  // namespace
 }  // namespace qvfm_tool::refs

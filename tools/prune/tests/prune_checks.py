@@ -94,7 +94,9 @@ def prune(value, args, failures):
 def host(args, failures):
     """examples/host: a real host, pruned and compiled and run."""
     with tempfile.TemporaryDirectory() as work:
-        shutil.copy(os.path.join(args.host, "main.cc"), work)
+        for name in os.listdir(args.host):
+            if name.endswith((".cc", ".h")):
+                shutil.copy(os.path.join(args.host, name), work)
         includes = ["-I" + folder for folder in args.include]
         arguments = ["c++", "-std=c++17"] + includes + ["-c", "main.cc"]
         with open(os.path.join(work, "compile_commands.json"), "w") as out:
