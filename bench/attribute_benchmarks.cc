@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bare_searches.h"
+#include "attribute_baseline.h"
 #include "query_setup.h"
 #include "run_queries.h"
 

@@ -1,6 +1,7 @@
 #include "bench_documents.h"
 
 #include <cstdio>
+#include <map>
 
 namespace qv::bench {
 namespace {
@@ -34,6 +35,18 @@ std::string GeneratedProperties(std::size_t i) {
 }
 
 }  // namespace
+
+const std::string& KeptGeneratedDocument(std::int64_t features) {
+  static std::map<std::int64_t, std::string> documents;
+  auto it = documents.find(features);
+  if (it == documents.end()) {
+    it = documents
+             .emplace(features,
+                      GeneratedDocument(static_cast<std::size_t>(features)))
+             .first;
+  }
+  return it->second;
+}
 
 std::string GeneratedDocument(std::size_t features) {
   std::string document =

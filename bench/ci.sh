@@ -26,7 +26,7 @@ QVFM_BENCH_QUICK=1 "$build/bench/qvfm_benchmarks" \
   --benchmark_min_time=0.001 \
   --benchmark_out="$results" --benchmark_out_format=json >/dev/null
 "$python" bench/report --no-judge --require-all --plot "$build/bench/plots" "$results"
-for chart in query-cost throughput; do
+for chart in query-cost throughput startup; do
   grep -q '<svg' "$build/bench/plots/$chart.svg"
 done
 

@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "manager/feature_path.h"
+#include "manager/feature_resolution.h"
 #include "manager/resolution_observer.h"
 #include "query_setup.h"
 #include "run_queries.h"
@@ -20,7 +21,7 @@ namespace {
 [[gnu::noinline]] bool WithNoOpObserver(FeatureManagerImpl& manager,
                                         const std::string& name) {
   detail::NoResolutionObserver observer;
-  return manager.ResolveFeature(name, observer);
+  return detail::ResolveFeature(manager, name, observer);
 }
 
 bool AncestorsEnabled(const FeatureStageMap& map, std::string_view name) {

@@ -1,13 +1,11 @@
 // IsFeatureEnabled(), GetFeatureStage() and GetFeatureProperties() on the
 // realistic managers, for every shape of name and both tracking states;
-// their limit is the frozen probe (entry_point_benchmarks.cc), and the bare
-// ordered-map searches are measured beside them at one thread.
+// their limit is the frozen probe (entry_point_benchmarks.cc).
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "bare_searches.h"
 #include "query_setup.h"
 #include "run_queries.h"
 
@@ -21,25 +19,11 @@ void IsEnabled(benchmark::State& state, Tracking tracking,
   RunQueries(state, [&] { return manager.IsFeatureEnabled(name); });
 }
 
-void BareIsEnabled(benchmark::State& state, Tracking tracking,
-                   const FeatureShape* shape) {
-  const BaselineMaps& maps = Baseline(tracking);
-  const PlannedName name(shape->name);
-  RunQueries(state, [&] { return BareIsFeatureEnabled(maps, name).enabled; });
-}
-
 void Stage(benchmark::State& state, Tracking tracking,
            const FeatureShape* shape) {
   IFeatureManager& manager = RealisticManager(tracking);
   const std::string name = shape->name;
   RunQueries(state, [&] { return manager.GetFeatureStage(name); });
-}
-
-void BareStage(benchmark::State& state, Tracking tracking,
-               const FeatureShape* shape) {
-  const BaselineMaps& maps = Baseline(tracking);
-  const PlannedName name(shape->name);
-  RunQueries(state, [&] { return BareGetFeatureStage(maps, name); });
 }
 
 // The host keeps its output vector between calls, as a host that queries on
@@ -55,33 +39,21 @@ void Properties(benchmark::State& state, Tracking tracking,
   });
 }
 
-void BareProperties(benchmark::State& state, Tracking tracking,
-                    const FeatureShape* shape) {
-  const BaselineMaps& maps = Baseline(tracking);
-  const PlannedName name(shape->name);
-  std::vector<FeatureProperty> out;
-  RunQueries(state, [&] {
-    BareGetFeatureProperties(maps, name, out);
-    return out.size();
-  });
-}
-
 using QueryBenchmark = void (*)(benchmark::State&, Tracking,
                                 const FeatureShape*);
 
-struct QueryPair {
+struct NamedQuery {
   const char* query;
   QueryBenchmark library;
-  QueryBenchmark bare;
 };
 
 [[maybe_unused]] const bool kRegistered = [] {
-  const QueryPair pairs[] = {
-      {"IsFeatureEnabled", IsEnabled, BareIsEnabled},
-      {"GetFeatureStage", Stage, BareStage},
-      {"GetFeatureProperties", Properties, BareProperties},
+  const NamedQuery queries[] = {
+      {"IsFeatureEnabled", IsEnabled},
+      {"GetFeatureStage", Stage},
+      {"GetFeatureProperties", Properties},
   };
-  for (const QueryPair& pair : pairs) {
+  for (const NamedQuery& pair : queries) {
     for (const Tracking tracking : {Tracking::kEnded, Tracking::kOn}) {
       for (const FeatureShape& shape : FeatureShapes()) {
         const std::string suffix = std::string(pair.query) + "/" +
@@ -89,10 +61,6 @@ struct QueryPair {
         benchmark::RegisterBenchmark(("Query/" + suffix).c_str(), pair.library,
                                      tracking, &shape)
             ->Apply(QueryThreads);
-        // The ordered-map searches the table replaced, for comparison.
-        benchmark::RegisterBenchmark(("Bare/" + suffix).c_str(), pair.bare,
-                                     tracking, &shape)
-            ->UseRealTime();
       }
     }
   }

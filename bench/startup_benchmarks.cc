@@ -1,10 +1,12 @@
 // Start-up: InitFeatureManager() with DeinitFeatureManager(), with no
-// runtime document and with generated ones of growing size, against the
-// work no implementation of the design can skip: inflating the built-in
-// bytes and running read_xml on them (and on the runtime document). A
-// runtime document comes in a std::istringstream, as a host's would; the
-// baseline reads the same kind of stream, so the copy into it weighs alike
-// on both sides.
+// runtime document and with generated ones of 10^3 to 10^6 features, against
+// two baselines: the floor (pugixml_floor.h: the runtime text read, the
+// built-in bytes inflated, each parsed in place with pugixml and walked
+// once), and the property-tree reader the library used before (read_xml on
+// both documents), up to 10^5 features. A runtime document comes in a
+// std::istringstream, as a host's would; the baselines read the same kind of
+// stream, so the copy into it weighs alike on every side.
+#include <chrono>
 #include <cstdint>
 #include <istream>
 #include <map>
@@ -22,6 +24,7 @@
 #include "bench_documents.h"
 #include "documents/builtin_document.h"
 #include "documents/inflate.h"
+#include "pugixml_floor.h"
 #include "qv/feature_manager.h"
 
 namespace qv::bench {
@@ -32,19 +35,6 @@ namespace xml = boost::property_tree::xml_parser;
 // The flags the library reads documents with.
 constexpr int kReadFlags =
     xml::no_concat_text | xml::no_comments | xml::trim_whitespace;
-
-// Generated once per size and kept, so that no run pays for it.
-const std::string& Document(std::int64_t features) {
-  static std::map<std::int64_t, std::string> documents;
-  auto it = documents.find(features);
-  if (it == documents.end()) {
-    it = documents
-             .emplace(features,
-                      GeneratedDocument(static_cast<std::size_t>(features)))
-             .first;
-  }
-  return it->second;
-}
 
 // Parses the document the way the library's reader does, and drops the
 // tree.
@@ -93,7 +83,7 @@ void InflateReadXmlBuiltin(benchmark::State& state) {
 }
 
 void InitDeinitRuntime(benchmark::State& state) {
-  const std::string& document = Document(state.range(0));
+  const std::string& document = KeptGeneratedDocument(state.range(0));
   RunStartUps(state, [&] {
     std::istringstream stream(document);
     const int status = InitFeatureManager(stream, "win", "");
@@ -104,7 +94,7 @@ void InitDeinitRuntime(benchmark::State& state) {
 }
 
 void ReadXmlRuntime(benchmark::State& state) {
-  const std::string& document = Document(state.range(0));
+  const std::string& document = KeptGeneratedDocument(state.range(0));
   RunStartUps(state, [&] {
     std::istringstream stream(document);
     ReadXml(stream);
@@ -112,6 +102,65 @@ void ReadXmlRuntime(benchmark::State& state) {
     return true;
   });
   state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// Times `startUp(stream)` alone, on a fresh std::istringstream of the
+// generated document of state.range(0) features made before the clock
+// starts; `after` runs untimed after each start-up.
+template <class StartUp, class After>
+void RunSeries(benchmark::State& state, StartUp&& startUp, After&& after) {
+  const std::string& document = KeptGeneratedDocument(state.range(0));
+  const AllocationMeter meter;
+  for (auto _ : state) {
+    std::istringstream stream(document);
+    const auto start = std::chrono::steady_clock::now();
+    const bool started = startUp(stream);
+    const auto stop = std::chrono::steady_clock::now();
+    after();
+    if (!started) {
+      state.SkipWithError("the start-up failed");
+      return;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+  }
+  meter.Report(state);
+  state.counters["document_bytes"] = static_cast<double>(document.size());
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// InitFeatureManager() alone; the tear-down is not timed.
+void InitRuntime(benchmark::State& state) {
+  RunSeries(
+      state,
+      [](std::istream& stream) {
+        return InitFeatureManager(stream, "win", "") == kStatusSuccess;
+      },
+      [] { DeinitFeatureManager(); });
+}
+
+void PugixmlFloorRuntime(benchmark::State& state) {
+  RunSeries(
+      state,
+      [](std::istream& stream) {
+        benchmark::DoNotOptimize(PugixmlReadAndWalk(stream));
+        benchmark::DoNotOptimize(PugixmlInflateAndWalkBuiltin());
+        return true;
+      },
+      [] {});
+}
+
+// The start-up series, from a document with no feature (the built-in
+// document's cost alone) to 10^6 features. Read_xml's tree of 10^6 features
+// would take 2 GB: the property-tree rows stop at 10^5.
+void SeriesSizes(benchmark::internal::Benchmark* benchmark) {
+  benchmark->ArgName("features")
+      ->Arg(0)
+      ->Arg(1000)
+      ->Arg(10000)
+      ->Arg(100000)
+      ->Arg(1000000)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
 }
 
 void RuntimeSizes(benchmark::internal::Benchmark* benchmark) {
@@ -134,6 +183,10 @@ BENCHMARK(InitDeinitRuntime)
 BENCHMARK(ReadXmlRuntime)
     ->Name("Startup/InflateReadXml/runtime")
     ->Apply(RuntimeSizes);
+BENCHMARK(InitRuntime)->Name("Startup/Init/runtime")->Apply(SeriesSizes);
+BENCHMARK(PugixmlFloorRuntime)
+    ->Name("Startup/PugixmlFloor/runtime")
+    ->Apply(SeriesSizes);
 
 }  // namespace
 }  // namespace qv::bench

@@ -1,8 +1,11 @@
 // Arbitrary bytes as a runtime document. Whatever the bytes, the depth guard
-// agrees with the XML reader (depth_oracle.h), initialisation returns one of
+// agrees with the XML reader (depth_oracle.h), the library's reader gives
+// what the property-tree reader gives, document or error
+// (tree_document_reader.h), initialisation returns one of
 // the three status codes, publishes a manager only on success, and a
 // published manager answers every name it lists consistently. The managers
 // read the small built-in document (small_builtin_document.h).
+#include <cstdio>
 #include <set>
 #include <sstream>
 #include <string>
@@ -14,6 +17,7 @@
 #include "harnesses.h"
 #include "qv/feature_manager.h"
 #include "small_builtin_document.h"
+#include "support/tree_document_reader.h"
 
 namespace qv::fuzz {
 
@@ -43,11 +47,20 @@ void QueryName(IFeatureManager& manager, const std::string& name) {
   QVFM_FUZZ_CHECK(manager.IsFeatureEnabled(name) == enabled);
 }
 
+void CheckAgainstTreeReader(const std::string& text) {
+  const std::string difference = testing::CompareWithTreeReader(text, "win");
+  if (!difference.empty()) {
+    std::fprintf(stderr, "the readers differ: %s\n", difference.c_str());
+  }
+  QVFM_FUZZ_CHECK(difference.empty());
+}
+
 }  // namespace
 
 void RunDocumentInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   CheckDepthGuard(text);
+  CheckAgainstTreeReader(text);
   DeinitFeatureManager();
   const detail::ScopedBuiltinDocument builtin{
       std::string(SmallBuiltinDocument())};

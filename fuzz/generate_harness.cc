@@ -54,24 +54,6 @@ bool ValidUtf8(std::string_view text) {
   return true;
 }
 
-void AppendUtf8(std::string& out, unsigned long code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 // The bytes of a Python str literal (as UTF-8) or bytes literal, for the
 // escapes a literal of PythonLiteral may hold.
 std::string PythonValue(std::string_view literal) {
@@ -104,7 +86,7 @@ std::string PythonValue(std::string_view literal) {
       value += static_cast<char>(code);  // \xHH: one byte, or U+0000-U+007F
       QVFM_FUZZ_CHECK(bytes || code < 0x80);
     } else {
-      AppendUtf8(value, code);
+      qvfm_tool::AppendUtf8(value, code);
     }
   }
   return value;

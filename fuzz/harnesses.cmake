@@ -3,6 +3,13 @@
 # checked-in regression inputs in every build (tests/reliability). A target
 # using it links qvfm_internal (or a library holding it) as well.
 if(NOT TARGET qvfm_fuzz_harnesses)
+  # The property-tree reader the library's reader is compared with
+  # (tests/support/tree_document_reader.h), for the documents harness and the
+  # differential test.
+  add_library(qvfm_tree_reader STATIC
+    ${PROJECT_SOURCE_DIR}/tests/support/tree_document_reader.cc)
+  target_include_directories(qvfm_tree_reader PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(qvfm_tree_reader PUBLIC qvfm_internal)
   find_package(ZLIB REQUIRED)
   # The tests' small built-in document, compiled in as a string.
   set(QVFM_SMALL_BUILTIN_SOURCE
@@ -29,5 +36,6 @@ if(NOT TARGET qvfm_fuzz_harnesses)
   target_include_directories(qvfm_fuzz_harnesses PUBLIC ${CMAKE_CURRENT_LIST_DIR})
   # The test support's reference of the reader's nesting (reader_depth.h).
   target_include_directories(qvfm_fuzz_harnesses PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(qvfm_fuzz_harnesses PUBLIC qvfm_internal ZLIB::ZLIB)
+  target_link_libraries(qvfm_fuzz_harnesses PUBLIC qvfm_internal qvfm_tree_reader
+                        ZLIB::ZLIB)
 endif()

@@ -18,6 +18,7 @@
 #include "harness_check.h"
 #include "harnesses.h"
 #include "manager/feature_manager_impl.h"
+#include "manager/feature_resolution.h"
 #include "qv/feature.h"
 #include "qv/feature_manager.h"
 #include "small_builtin_document.h"
@@ -171,8 +172,8 @@ class Program {
     }
     auto& impl = static_cast<FeatureManagerImpl&>(manager);
     detail::NoResolutionObserver observer;
-    QVFM_FUZZ_CHECK(impl.ResolveFeatureStage(name, observer) == stage);
-    QVFM_FUZZ_CHECK(impl.ResolveFeature(name, observer) == enabled);
+    QVFM_FUZZ_CHECK(detail::ResolveFeatureStage(impl, name, observer) == stage);
+    QVFM_FUZZ_CHECK(detail::ResolveFeature(impl, name, observer) == enabled);
   }
 
   void Init() {

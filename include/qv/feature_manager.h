@@ -126,12 +126,28 @@ class QVFM_EXPORT IFeatureManager {
   //
   // Until feature tracking ends (see SetOverrideFeatures()), every non-empty
   // name is recorded, so that no later override changes an answer already
-  // given. After that the call takes no lock and allocates nothing.
+  // given. After that the call takes no lock and allocates nothing: it
+  // probes the manager's table of final answers. That table is built when
+  // the manager is made and frozen by the push that ends tracking; if memory
+  // runs out while it is frozen or while SetFeatureEnabled() changes it, the
+  // answers stay exact but may lock or allocate until the next push or
+  // SetFeatureEnabled() builds the table again.
+  //
+  // Exceptions: while tracking is on, recording a name may throw
+  // std::bad_alloc (and std::system_error from the lock); after that it
+  // throws nothing while the frozen table is in place. The same holds for
+  // GetFeatureStage() and for GetFeatureProperties(), whose copy into `out`
+  // may also throw std::bad_alloc.
   virtual bool IsFeatureEnabled(const std::string& name) = 0;
 
   // The text of the remote attribute override `name`, or a copy of
   // `defaultValue` when there is none. Until attribute tracking ends, the
   // name is recorded (see SetOverrideAttributes()).
+  //
+  // Exceptions: a copy of the text that fails gives `defaultValue`, whose
+  // copy may throw std::bad_alloc; recording the name may throw
+  // std::bad_alloc (and std::system_error from the lock). The numeric
+  // lookups below throw only when recording fails.
   virtual std::string GetFeatureAttribute(const std::string& name,
                                           const std::string& defaultValue) = 0;
 

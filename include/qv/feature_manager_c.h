@@ -124,8 +124,10 @@ QVFM_EXPORT int qvfm_init_file(const char* path, const char* platform);
 
 /* As qvfm_init_file(), with the runtime document given as the `size` bytes at
  * `data` (they need no NUL terminator; NULL with size 0, or size 0: no
- * runtime document). The bytes are parsed in place, without a copy, and only
- * during the call. NULL with a non-zero size gives QVFM_STATUS_FAILURE and
+ * runtime document). The bytes are read only during the call: they are
+ * copied once, into the buffer the parser works in (it writes into its
+ * text), so the caller's bytes are never changed and may be freed as soon as
+ * the call returns. NULL with a non-zero size gives QVFM_STATUS_FAILURE and
  * leaves the library as it was.
  * Every one of the `size` bytes is the document's: a NUL byte among them
  * (also one at the end, as with sizeof of a string literal) gives

@@ -34,8 +34,8 @@ int qvfm_init_buffer(const char* data, size_t size, const char* platform) {
   }
   return qv::detail::PublishFeatureManager([&] {
     const std::string host(qv::detail::CText(platform));
-    // The reader takes the caller's bytes as a view: they are parsed in
-    // place, never copied into a stream or a string. No bytes: no runtime
+    // The reader copies the caller's bytes once, into the buffer its parser
+    // writes into, and into no stream or string first. No bytes: no runtime
     // document, as with an empty stream. The runtime document is read
     // before the built-in one, as InitFeatureManager() does.
     qv::FeatureDocument runtime;

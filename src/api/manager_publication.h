@@ -6,10 +6,8 @@
 
 #include <memory>
 
-#include <boost/property_tree/exceptions.hpp>
-#include <boost/property_tree/xml_parser.hpp>
-
 #include "api/global_manager.h"
+#include "documents/document_error.h"
 #include "manager/answer_generation.h"
 #include "qv/feature_manager.h"
 
@@ -17,8 +15,8 @@ namespace qv::detail {
 
 // Unless a manager exists already (then kStatusSuccess without calling
 // `build`), publishes the manager that `build()` returns, and only once it is
-// complete: kStatusSuccess; kStatusDocumentError when it throws the XML
-// reader's xml_parser_error; kStatusFailure for any other exception. A
+// complete: kStatusSuccess; kStatusDocumentError when it throws the
+// document readers' DocumentError; kStatusFailure for any other exception. A
 // failed construction leaves nothing behind. Never throws.
 template <class Build>
 int PublishFeatureManager(Build&& build) {
@@ -28,7 +26,7 @@ int PublishFeatureManager(Build&& build) {
     g_featureManager = manager.release();
     AdvanceAnswerGeneration();  // handles forget the old manager's answers
     return kStatusSuccess;
-  } catch (const boost::property_tree::xml_parser_error&) {
+  } catch (const DocumentError&) {
     return kStatusDocumentError;
   } catch (...) {
     return kStatusFailure;

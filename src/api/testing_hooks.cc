@@ -6,12 +6,10 @@
 #include <memory>
 #include <utility>
 
-#include <boost/property_tree/exceptions.hpp>
-#include <boost/property_tree/xml_parser.hpp>
-
 #include "api/c_name.h"
 #include "api/global_manager.h"
 #include "documents/builtin_document.h"
+#include "documents/document_error.h"
 #include "documents/feature_document_reader.h"
 #include "manager/answer_generation.h"
 #include "manager/feature_manager_impl.h"
@@ -56,7 +54,7 @@ int MakeScopeManager(const std::vector<std::string>& runtimeDocuments,
     made->PinForScope(features, attributes, watch);
     manager = made.release();
     return kStatusSuccess;
-  } catch (const boost::property_tree::xml_parser_error&) {
+  } catch (const detail::DocumentError&) {
     return kStatusDocumentError;
   } catch (...) {
     return kStatusFailure;

@@ -18,8 +18,8 @@ extern const std::size_t kBuiltinFeatureDocumentSize;
 // Decodes the built-in document (or takes the substitute of a
 // ScopedBuiltinDocument) and reads it for `platform`. Decoded afresh for
 // every call; the bytes live only for the call. Throws std::runtime_error for
-// compressed bytes that cannot be decoded and the reader's xml_parser_error
-// for a document that cannot be parsed.
+// compressed bytes that cannot be decoded and DocumentError for a document
+// that cannot be parsed.
 FeatureDocument LoadCompileTimeFeatureFlags(std::string_view platform);
 
 // The built-in document's text: the decoded bytes, or the substitute.

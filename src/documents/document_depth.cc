@@ -18,6 +18,9 @@
 #include <algorithm>
 #include <climits>
 
+#include "documents/document_error.h"
+#include "qv/feature_manager.h"
+
 namespace qv::detail {
 
 namespace {
@@ -216,8 +219,14 @@ class NestingScanner {
   // point below 0x110000 in the reader's unsigned long arithmetic and end in
   // ';'.
   bool Characters(char stop) {
-    for (char c = At(at_); c != stop && c != '\0'; c = At(at_)) {
-      if (c != '&' || At(at_ + 1) != '#') {
+    for (;;) {
+      // Plain characters in one tight loop: most of a document's bytes.
+      // The text holds no NUL, so only its end is one.
+      while (at_ < text_.size() && text_[at_] != stop && text_[at_] != '&') {
+        ++at_;
+      }
+      if (at_ >= text_.size() || text_[at_] == stop) return true;
+      if (At(at_ + 1) != '#') {
         ++at_;
         continue;
       }
@@ -231,7 +240,6 @@ class NestingScanner {
       if (code >= 0x110000 || At(at_) != ';') return false;
       ++at_;
     }
-    return true;
   }
 
   std::string_view text_;
@@ -242,6 +250,19 @@ class NestingScanner {
 };
 
 }  // namespace
+
+void CheckDocumentDepth(std::string_view text, const std::string& fileName) {
+  const DepthViolation violation = FindDepthViolation(text, kMaxDocumentDepth);
+  if (!violation.found) return;
+  const auto line =
+      1 +
+      std::count(text.begin(),
+                 text.begin() + static_cast<std::ptrdiff_t>(violation.offset),
+                 '\n');
+  throw DocumentError("elements nested more than " +
+                          std::to_string(kMaxDocumentDepth) + " levels deep",
+                      fileName, static_cast<unsigned long>(line));
+}
 
 DepthViolation FindDepthViolation(std::string_view text, int limit) {
   const auto result = NestingScanner(text, limit).Run();

@@ -4,6 +4,7 @@
 #define QVFM_DOCUMENTS_DOCUMENT_DEPTH_H_
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace qv::detail {
@@ -21,6 +22,12 @@ struct DepthViolation {
 // stop with an error, so nothing it passes makes the reader recurse deeper
 // than `limit`, and nothing it refuses would have parsed within `limit`.
 DepthViolation FindDepthViolation(std::string_view text, int limit);
+
+// Refuses a text that nests deeper than kMaxDocumentDepth elements, which
+// the parser could not safely recurse into: throws the readers'
+// DocumentError "elements nested more than 64 levels deep", naming
+// `fileName` and the line of the start tag that went too deep.
+void CheckDocumentDepth(std::string_view text, const std::string& fileName);
 
 // What the reader makes of a whole text, as far as nesting goes: whether it
 // parses without error, and the deepest element it enters before its end or

@@ -1,17 +1,17 @@
 #include "documents/feature_document_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <ios>
 #include <locale>
 
-#include <boost/iostreams/device/array.hpp>
-#include <boost/iostreams/stream.hpp>
-#include <boost/property_tree/ptree.hpp>
-#include <boost/property_tree/xml_parser.hpp>
+#include <boost/property_tree/detail/rapidxml.hpp>
 
+#include "documents/document_buffer.h"
 #include "documents/document_depth.h"
+#include "documents/document_error.h"
 #include "documents/document_path.h"
 #include "documents/feature_document_walk.h"
 #include "documents/windows_device_name.h"
@@ -20,64 +20,36 @@ namespace qv::detail {
 
 namespace {
 
-namespace xml = boost::property_tree::xml_parser;
+namespace rapidxml = boost::property_tree::detail::rapidxml;
 
-// The reader's flags: no_concat_text | no_comments | trim_whitespace.
-constexpr int kReadFlags =
-    xml::no_concat_text | xml::no_comments | xml::trim_whitespace;
+// The parser flags that Boost PropertyTree's read_xml derives from the
+// library's reader flags no_concat_text | no_comments | trim_whitespace:
+// white space trimmed from text and condensed inside it, no comment nodes.
+// They shape only text nodes, which the walk passes over; they are kept so
+// that the parser writes into its buffer exactly as read_xml's does, and an
+// error's line (counted in that buffer) is read_xml's.
+constexpr int kParseFlags =
+    rapidxml::parse_normalize_whitespace | rapidxml::parse_trim_whitespace;
 
-// Takes everything from the stream's position to its end, the way the XML
-// reader does: through the stream buffer, leaving the state flags alone.
-std::string TakeStreamContent(std::istream& stream,
-                              const std::string& fileName) {
-  stream.unsetf(std::ios::skipws);
-  std::string content;
+// Parses the buffer in place and walks the parsed document; the parser's
+// nodes live only for the call. A parse error is read_xml's: the parser's
+// message, and the line of where it stopped, counting the line feeds the
+// buffer holds before that point once the parser has written into it.
+FeatureDocument ParseAndWalk(DocumentBuffer& buffer, std::string_view platform,
+                             const std::string& fileName) {
+  CheckDocumentDepth(buffer.text(), fileName);
+  rapidxml::xml_document<char> parsed;
   try {
-    // In blocks rather than a character at a time; a buffer may return a
-    // short block before its end, so only an empty one ends the loop.
-    char chunk[16384];
-    for (;;) {
-      const std::streamsize got = stream.rdbuf()->sgetn(chunk, sizeof chunk);
-      if (got <= 0) break;
-      content.append(chunk, static_cast<std::size_t>(got));
-    }
-  } catch (const std::ios_base::failure&) {
-    throw xml::xml_parser_error("read error", fileName, 0);
+    parsed.parse<kParseFlags>(buffer.data());
+  } catch (const rapidxml::parse_error& error) {
+    const long line = static_cast<long>(
+        std::count(buffer.data(), error.where<char>(), '\n') + 1);
+    throw DocumentError(error.what(), fileName,
+                        static_cast<unsigned long>(line));
   }
-  if (!stream.good()) throw xml::xml_parser_error("read error", fileName, 0);
-  return content;
-}
-
-// Refuses a text that nests deeper than the parser can safely recurse.
-void CheckDepth(std::string_view content, const std::string& fileName) {
-  const DepthViolation violation =
-      FindDepthViolation(content, kMaxDocumentDepth);
-  if (!violation.found) return;
-  const auto line =
-      1 + std::count(
-              content.begin(),
-              content.begin() + static_cast<std::ptrdiff_t>(violation.offset),
-              '\n');
-  throw xml::xml_parser_error("elements nested more than " +
-                                  std::to_string(kMaxDocumentDepth) +
-                                  " levels deep",
-                              fileName, static_cast<unsigned long>(line));
-}
-
-boost::property_tree::ptree ParseText(std::string_view content,
-                                      const std::string& fileName) {
-  CheckDepth(content, fileName);
-  // The XML reader takes only a stream; this one reads the bytes in place.
-  boost::iostreams::stream<boost::iostreams::array_source> contentStream(
-      content.data(), content.size());
-  boost::property_tree::ptree tree;
-  try {
-    xml::read_xml(contentStream, tree, kReadFlags);
-  } catch (const xml::xml_parser_error& error) {
-    // The reader names no file for a stream; name it for the host.
-    throw xml::xml_parser_error(error.message(), fileName, error.line());
-  }
-  return tree;
+  FeatureDocument document;
+  WalkFeatureDocument(parsed, platform, document);
+  return document;
 }
 
 }  // namespace
@@ -85,15 +57,14 @@ boost::property_tree::ptree ParseText(std::string_view content,
 FeatureDocument ReadFeatureDocument(std::string_view text,
                                     std::string_view platform,
                                     const std::string& fileName) {
-  const boost::property_tree::ptree tree = ParseText(text, fileName);
-  FeatureDocument document;
-  WalkFeatureDocument(tree, platform, document);
-  return document;
+  DocumentBuffer buffer = DocumentBuffer::Copy(text);
+  return ParseAndWalk(buffer, platform, fileName);
 }
 
 FeatureDocument ReadFeatureDocument(std::istream& stream,
                                     std::string_view platform) {
-  return ReadFeatureDocument(TakeStreamContent(stream, ""), platform);
+  DocumentBuffer buffer = DocumentBuffer::Read(stream, "", 0);
+  return ParseAndWalk(buffer, platform, "");
 }
 
 FeatureDocument ReadFeatureDocumentFile(const std::string& path,
@@ -105,26 +76,31 @@ FeatureDocument ReadFeatureDocumentFile(const std::string& path,
   // Windows opens a device for NUL, CON or aux.xml in every folder, and
   // for \\.\pipe\x, whatever a look-up says of them.
   if (ClassifyWindowsPath(path) != WindowsDevice::kNone) {
-    throw xml::xml_parser_error("not a regular file", path, 0);
+    throw DocumentError("not a regular file", path, 0);
   }
 #endif
   const std::filesystem::path file_path = DocumentPath(path);
   std::error_code statError;
-  const auto type = std::filesystem::status(file_path, statError).type();
-  if (statError) throw xml::xml_parser_error("cannot open file", path, 0);
-  if (type != std::filesystem::file_type::regular) {
-    throw xml::xml_parser_error("not a regular file", path, 0);
+  const auto status = std::filesystem::status(file_path, statError);
+  if (statError) throw DocumentError("cannot open file", path, 0);
+  if (status.type() != std::filesystem::file_type::regular) {
+    throw DocumentError("not a regular file", path, 0);
   }
-  std::string content;
-  {
+  // The size only sizes the buffer: the file is read to its end, however
+  // long it is by then.
+  std::error_code sizeError;
+  const std::uintmax_t size = std::filesystem::file_size(file_path, sizeError);
+  const std::size_t sizeHint =
+      sizeError || size > SIZE_MAX ? 0 : static_cast<std::size_t>(size);
+  DocumentBuffer buffer = [&] {
     // Binary, so that every platform reads the same bytes: Windows' text
     // mode would drop the CR of CR LF and end the file at a Ctrl-Z.
     std::ifstream file(file_path, std::ios::binary);
-    if (!file) throw xml::xml_parser_error("cannot open file", path, 0);
+    if (!file) throw DocumentError("cannot open file", path, 0);
     file.imbue(std::locale());
-    content = TakeStreamContent(file, path);
-  }  // the file is closed before the document is parsed
-  return ReadFeatureDocument(content, platform, path);
+    return DocumentBuffer::Read(file, path, sizeHint);
+  }();  // the file is closed before the document is parsed
+  return ParseAndWalk(buffer, platform, path);
 }
 
 }  // namespace qv::detail

@@ -1,10 +1,14 @@
 // Reading a feature document (from bytes in memory, a stream or a file) into
 // a FeatureDocument for one platform.
 //
-// Every reader parses the whole text before anything is walked, so a
-// document that fails to parse gives nothing. Errors are the XML reader's
-// boost::property_tree::xml_parser_error, naming the file (empty for a
-// stream or bytes) and the line where there is one: malformed markup,
+// Every reader takes the text into one buffer of its own (the only copy of
+// the bytes), parses the whole of it in place with the XML parser of Boost
+// PropertyTree, with the flags read_xml uses for the library's reader
+// flags, and walks the parser's nodes into the FeatureDocument; no property
+// tree is built. A document that fails to parse gives nothing. Errors are
+// DocumentError (documents/document_error.h), with what read_xml would
+// have raised: naming the file (empty for a stream or bytes) and the line
+// where there is one: malformed markup (read_xml's message and line),
 // nesting deeper than kMaxDocumentDepth elements, a stream or file that
 // cannot be read.
 #ifndef QVFM_DOCUMENTS_FEATURE_DOCUMENT_READER_H_

@@ -4,9 +4,9 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <boost/property_tree/xml_parser.hpp>
 
 #include "documents/builtin_document.h"
+#include "documents/document_error.h"
 #include "documents/feature_document_reader.h"
 #include "support/test_support.h"
 
@@ -47,7 +47,7 @@ std::string ReadError(const std::string& text) {
   std::istringstream stream(text);
   try {
     FeatureManagerImpl manager(stream, "win", "");
-  } catch (const boost::property_tree::xml_parser_error& error) {
+  } catch (const detail::DocumentError& error) {
     return error.message() + " at line " + std::to_string(error.line());
   }
   return "";
@@ -121,8 +121,8 @@ TEST(FeatureDocumentReaderTest, FileErrorsAreDocumentErrors) {
     try {
       FeatureManagerImpl manager(path, "win", "");
       ADD_FAILURE() << path << " was read";
-    } catch (const boost::property_tree::xml_parser_error& error) {
-      EXPECT_EQ(error.filename(), path);
+    } catch (const detail::DocumentError& error) {
+      EXPECT_EQ(error.file(), path);
     }
   }
 }

@@ -5,17 +5,20 @@
 
 #include <string_view>
 
-#include <boost/property_tree/ptree_fwd.hpp>
+#include <boost/property_tree/detail/rapidxml.hpp>
 
 #include "documents/feature_document.h"
 
 namespace qv::detail {
 
-// Adds what the tree `root` (as the XML reader gives it: the root element is
-// its child) declares for `platform` to `out`: paths already in out.stages
-// keep their stage, marks and properties add to what is there.
-void WalkFeatureDocument(const boost::property_tree::ptree& root,
-                         std::string_view platform, FeatureDocument& out);
+// A node of the parser's document.
+using XmlNode = boost::property_tree::detail::rapidxml::xml_node<char>;
+
+// Adds what the parsed document `root` (the document node: the root element
+// is its child) declares for `platform` to `out`: paths already in
+// out.stages keep their stage, marks and properties add to what is there.
+void WalkFeatureDocument(const XmlNode& root, std::string_view platform,
+                         FeatureDocument& out);
 
 }  // namespace qv::detail
 

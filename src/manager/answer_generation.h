@@ -12,13 +12,20 @@ namespace qv::detail {
 // Starts at 1, so that 0 never matches.
 extern std::atomic<std::uint64_t> g_answerGeneration;
 
+// Relaxed, here and in AdvanceAnswerGeneration(), as are the handles' own
+// loads and stores of their cached answers: the generation changes only
+// where the host guarantees that no other call into the library runs, so
+// whatever the host does to keep those calls apart (joining a thread,
+// taking its own lock) already orders the change before every later query.
+// The value is all a reader needs of it.
 inline std::uint64_t AnswerGeneration() {
-  return g_answerGeneration.load(std::memory_order_acquire);
+  return g_answerGeneration.load(std::memory_order_relaxed);
 }
 
-// Called only where the host guarantees no concurrent call into the library.
+// Called only where the host guarantees no concurrent call into the library
+// (initialisation, tear-down, SetFeatureEnabled()).
 inline void AdvanceAnswerGeneration() {
-  g_answerGeneration.fetch_add(1, std::memory_order_acq_rel);
+  g_answerGeneration.fetch_add(1, std::memory_order_relaxed);
 }
 
 }  // namespace qv::detail

@@ -1,42 +1,54 @@
 // Building, freezing and patching the frozen answer table.
 //
-// Why the table is exact. A query's answer depends on the name only through
-// these maps: the override map, the configurable set, and the runtime and
-// built-in maps with their ancestor rule. For every name outside the runtime
-// and built-in maps both document lookups find nothing, so the documents
-// answer false, the stage is Disabled (the runtime map does not hold it) and
-// there are no properties; only an override can change that, and the frozen
-// table holds an entry for every override name. For a name a map holds, the
-// table stores exactly what the two lookups give:
-//  - the ancestor verdict within each map. For a plain name (no leading,
-//    trailing or doubled "/") the ancestor paths are the prefixes of the
-//    name that end before a "/". In key order every such prefix the map
-//    holds comes before the name, and every key between a prefix and the
-//    name starts with that prefix; so a stack of the keys that are prefixes
-//    of the current key holds all of them, and the nearest one that ends
-//    before a "/" carries the verdict of all the others (their answers
-//    chain). No odd key is ever an ancestor of a plain one. For an odd name
-//    the ancestor paths are joined components, and it is resolved alone by
-//    the same walk the queries run (ForEachAncestorPath).
-//  - the runtime answer counts only for a configurable name, else the
-//    built-in answer, else false;
-//  - the stage: the runtime map's stage of an enabled name, else Release
-//    when an override enabled it, else Disabled;
-//  - the properties of an enabled name.
+// Why the table is exact. The answers of a name are decided by the rules of
+// feature_rules.h: FeatureDecision() over the override verdict and
+// DocumentDecision(), then AnswerOf() for the stage and the properties. The
+// table runs the same functions; only the lookup they are given differs, so
+// what has to be shown is that each lookup gives the facts a search of the
+// maps gives (MapLookup, which the resolution over the maps uses):
+//  - a name outside the runtime and built-in maps: both document lookups
+//    find nothing, so the documents answer false, there is no runtime
+//    stage, and only an override can enable it; the frozen table holds an
+//    entry for every override name, and the recorded answers every other
+//    name recorded while tracking is on.
+//  - the build (WalkLookup) takes the entries, the configurable marks and
+//    the properties from one merge of the sorted maps, which yields exactly
+//    what a search for each key finds. Its ancestor verdict of a plain name
+//    (no leading, trailing or doubled "/") comes from a stack: the ancestor
+//    paths are the prefixes of the name that end before a "/"; in key order
+//    every such prefix the map holds comes before the name, and every key
+//    between a prefix and the name starts with that prefix, so a stack of
+//    the keys that are prefixes of the current key holds all of them; the
+//    nearest one that ends before a "/" carries the verdict of all the
+//    others, since its own answer is its stage combined with theirs
+//    (MapAnswer() of an ancestor is true exactly when none above it is
+//    disabled and it is not either). No odd key is ever an ancestor of a
+//    plain one. An odd name's ancestor paths are joined components; it is
+//    checked by the search (NoAncestorDisabled()) the resolution runs.
+//  - the entries' verdicts are kUnknown until the locked path finds them,
+//    and then the verdict of the override map for a name that is recorded
+//    (which no push changes); the freeze takes them all from the final
+//    override map.
 // The empty name always answers false and is never in the table.
 // SetFeatureEnabled() changes only runtime entries; the entries it can
-// change are the names it wrote and the runtime names below them (the keys
-// from P + "/" on that start with it) and odd runtime names, whose ancestors
-// are checked apart; Patch() recomputes exactly those with the walk of the
-// queries.
+// change are the names it wrote, and, for each written path whose entry now
+// blocks the names below it where it did not or the other way round, the
+// runtime names below it (the keys from P + "/" on that start with it) and
+// the odd runtime names that have it among their ancestor paths (joined
+// components, checked apart). A written path that blocked nothing before
+// and blocks nothing now (absent or enabled, then enabled) changes no
+// answer but its own. Patch() recomputes exactly those with MapLookup.
 #include "manager/answer_table.h"
 
 #include <algorithm>
 #include <string>
 
 #include "manager/feature_path.h"
+#include "manager/feature_rules.h"
+#include "manager/frozen_answers.h"
 #include "manager/name_hash.h"
-#include "manager/recorded_answers.h"
+#include "manager/resolution_observer.h"
+#include "manager/slot_probe.h"
 
 namespace qv::detail {
 
@@ -47,21 +59,31 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
          text.compare(0, prefix.size(), prefix) == 0;
 }
 
-std::size_t SlotCount(std::size_t capacity) {
-  std::size_t slots = 16;
-  while (slots < capacity * 2) slots *= 2;  // at most half full
-  return slots;
-}
+// The lookup of one key of a document map whose ancestor verdict is known.
+struct KeyLookup {
+  const QVFeatureEnableStage& stage;
+  bool ancestorsEnabled;
 
-// The answer of `map` for each of its keys, in key order: its stage test
-// combined with the ancestor rule.
-std::vector<bool> DocumentAnswers(const FeatureStageMap& map) {
+  const QVFeatureEnableStage* Entry(DocumentMap /*map*/,
+                                    std::string_view /*name*/) const {
+    return &stage;
+  }
+  bool AncestorsEnabled(DocumentMap /*map*/, std::string_view /*name*/) const {
+    return ancestorsEnabled;
+  }
+};
+
+// The ancestor verdict of `map` (the map `which`) for each of its keys, in
+// key order: whether no ancestor path of the key that the map holds is
+// disabled. The stack argument is at the top of this file.
+std::vector<bool> DocumentAncestors(const FeatureStageMap& map,
+                                    DocumentMap which) {
   struct Prefix {
     std::string_view path;
-    bool answer;
+    bool answer;  // MapAnswer() of the key
   };
-  std::vector<bool> answers;
-  answers.reserve(map.size());
+  std::vector<bool> verdicts;
+  verdicts.reserve(map.size());
   std::vector<Prefix> prefixes;  // keys that are prefixes of the current one
   for (const auto& [path, stage] : map) {
     while (!prefixes.empty() && !StartsWith(path, prefixes.back().path)) {
@@ -69,11 +91,11 @@ std::vector<bool> DocumentAnswers(const FeatureStageMap& map) {
     }
     bool ancestorsEnabled = true;
     if (IsOddPath(path)) {
-      ForEachAncestorPath(path, [&](std::string_view ancestor) {
-        const auto it = map.find(ancestor);
-        if (it != map.end() && !it->second) ancestorsEnabled = false;
-        return ancestorsEnabled;
-      });
+      ancestorsEnabled =
+          NoAncestorDisabled(path, [&](std::string_view ancestor) {
+            const auto it = map.find(ancestor);
+            return it == map.end() ? nullptr : &it->second;
+          });
     } else {
       for (auto it = prefixes.rbegin(); it != prefixes.rend(); ++it) {
         if (path[it->path.size()] == '/') {
@@ -82,11 +104,11 @@ std::vector<bool> DocumentAnswers(const FeatureStageMap& map) {
         }
       }
     }
-    const bool answer = static_cast<bool>(stage) && ancestorsEnabled;
-    answers.push_back(answer);
-    prefixes.push_back({path, answer});
+    verdicts.push_back(ancestorsEnabled);
+    const KeyLookup key{stage, ancestorsEnabled};
+    prefixes.push_back({path, *MapAnswer(key, which, path)});
   }
-  return answers;
+  return verdicts;
 }
 
 // The key of an element of a sorted set or map of paths.
@@ -108,29 +130,13 @@ bool SkipBelow(Iterator& it, Iterator end, std::string_view name) {
   return false;
 }
 
-// The lookup of one document map for one name, as the queries run it.
-bool LookupAlone(const FeatureStageMap& map, std::string_view name,
-                 bool& answer) {
-  const auto it = map.find(name);
-  if (it == map.end()) return false;
-  answer = static_cast<bool>(it->second);
-  if (answer) {
-    ForEachAncestorPath(name, [&](std::string_view ancestor) {
-      const auto found = map.find(ancestor);
-      if (found != map.end() && !found->second) answer = false;
-      return answer;
-    });
-  }
-  return true;
-}
-
 // One name of the runtime or built-in map, with what the other sources hold
 // for it.
 struct DocumentName {
   std::string_view name;                          // a key of one of the maps
   const QVFeatureEnableStage* runtime = nullptr;  // null: not a runtime key
   std::size_t runtimeIndex = 0;                   // its key's place there
-  bool inBuiltin = false;
+  const QVFeatureEnableStage* builtin = nullptr;  // null: not a built-in key
   std::size_t builtinIndex = 0;
   bool configurable = false;
   const std::vector<FeatureProperty>* properties = nullptr;
@@ -165,7 +171,7 @@ class DocumentNameWalk {
       ++runtime_;
     }
     if (order >= 0) {
-      found.inBuiltin = true;
+      found.builtin = &builtin_->second;
       found.builtinIndex = builtinIndex_++;
       ++builtin_;
     }
@@ -195,6 +201,26 @@ class DocumentNameWalk {
   std::size_t builtinIndex_ = 0;
 };
 
+// The lookup of one name of the walk: every fact comes from the merge, the
+// ancestor verdicts from DocumentAncestors().
+struct WalkLookup {
+  const DocumentName& found;
+  const std::vector<bool>& runtimeAncestors;
+  const std::vector<bool>& builtinAncestors;
+
+  bool Configurable(std::string_view /*name*/) const {
+    return found.configurable;
+  }
+  const QVFeatureEnableStage* Entry(DocumentMap map,
+                                    std::string_view /*name*/) const {
+    return map == DocumentMap::kRuntime ? found.runtime : found.builtin;
+  }
+  bool AncestorsEnabled(DocumentMap map, std::string_view /*name*/) const {
+    return map == DocumentMap::kRuntime ? runtimeAncestors[found.runtimeIndex]
+                                        : builtinAncestors[found.builtinIndex];
+  }
+};
+
 }  // namespace
 
 bool IsOddPath(std::string_view name) {
@@ -202,33 +228,9 @@ bool IsOddPath(std::string_view name) {
          name.find("//") != std::string_view::npos;
 }
 
-FeatureAnswer AnswerEntry::Answer(OverrideVerdict known) const {
-  FeatureAnswer answer;
-  switch (known) {
-    case OverrideVerdict::kTrue:
-      answer.enabled = true;
-      break;
-    case OverrideVerdict::kFalse:
-      answer.enabled = false;
-      break;
-    default:
-      answer.enabled = documentAnswer;
-      break;
-  }
-  if (!answer.enabled) return answer;
-  if (runtimeStage != kNoRuntimeStage) {
-    answer.stage =
-        static_cast<QVFeatureEnableStage::LifeCycleStage>(runtimeStage);
-  } else if (known == OverrideVerdict::kTrue) {
-    answer.stage = QVFeatureEnableStage::Release;
-  }
-  answer.properties = properties;
-  return answer;
-}
-
 FeatureAnswerTable::FeatureAnswerTable(std::size_t capacity, bool final)
     : entries_(new AnswerEntry[capacity]),
-      slots_(new Slot[SlotCount(capacity)]),
+      slots_(new IndexSlot[SlotCount(capacity)]),
       capacity_(capacity),
       mask_(SlotCount(capacity) - 1),
       final_(final) {}
@@ -237,7 +239,7 @@ FeatureAnswerTable::~FeatureAnswerTable() = default;
 
 std::size_t FeatureAnswerTable::ByteSize() const {
   return sizeof(*this) + capacity_ * sizeof(AnswerEntry) +
-         (mask_ + 1) * sizeof(Slot) +
+         (mask_ + 1) * sizeof(IndexSlot) +
          oddRuntimeNames_.capacity() * sizeof(std::string_view);
 }
 
@@ -246,10 +248,7 @@ AnswerEntry& FeatureAnswerTable::Append(std::string_view name,
   AnswerEntry& entry = entries_[count_];
   entry.name = name;
   entry.hash = hash;
-  std::size_t slot = hash & mask_;
-  while (slots_[slot].hash != 0) slot = (slot + 1) & mask_;
-  slots_[slot].hash = hash;
-  slots_[slot].index = static_cast<std::uint32_t>(count_);
+  PlaceIndexed(slots_.get(), mask_, hash, count_);
   ++count_;
   return entry;
 }
@@ -258,14 +257,18 @@ void FeatureAnswerTable::CopyEntry(const AnswerEntry& from, AnswerEntry& to) {
   to.properties = from.properties;
   to.documentAnswer = from.documentAnswer;
   to.runtimeStage = from.runtimeStage;
+  // Relaxed: `to` is not published yet, and no verdict store races with
+  // the copy (the freeze and SetFeatureEnabled(); see frozen_answers.h).
   to.verdict.store(from.verdict.load(std::memory_order_relaxed),
                    std::memory_order_relaxed);
 }
 
 std::unique_ptr<FeatureAnswerTable> FeatureAnswerTable::Build(
     const AnswerSources& sources) {
-  const std::vector<bool> runtimeAnswers = DocumentAnswers(sources.runtime);
-  const std::vector<bool> builtinAnswers = DocumentAnswers(sources.builtin);
+  const std::vector<bool> runtimeAncestors =
+      DocumentAncestors(sources.runtime, DocumentMap::kRuntime);
+  const std::vector<bool> builtinAncestors =
+      DocumentAncestors(sources.builtin, DocumentMap::kBuiltin);
   const std::size_t most = sources.runtime.size() + sources.builtin.size();
   std::unique_ptr<FeatureAnswerTable> table(
       new FeatureAnswerTable(most + most / 8 + 8, false));
@@ -279,11 +282,8 @@ std::unique_ptr<FeatureAnswerTable> FeatureAnswerTable::Build(
       entry.runtimeStage = static_cast<std::int8_t>(found.runtime->getStage());
       if (IsOddPath(found.name)) table->oddRuntimeNames_.push_back(found.name);
     }
-    if (found.runtime != nullptr && found.configurable) {
-      entry.documentAnswer = runtimeAnswers[found.runtimeIndex];
-    } else if (found.inBuiltin) {
-      entry.documentAnswer = builtinAnswers[found.builtinIndex];
-    }
+    WalkLookup lookup{found, runtimeAncestors, builtinAncestors};
+    entry.documentAnswer = DocumentDecision(lookup, found.name).enabled;
   }
   return table;
 }
@@ -298,6 +298,7 @@ std::unique_ptr<FeatureAnswerTable> FeatureAnswerTable::Freeze(
     const AnswerEntry& from = base.entries_[i];
     AnswerEntry& to = table->Append(from.name, from.hash);
     CopyEntry(from, to);
+    // Relaxed, here and below: the table is published only once complete.
     to.verdict.store(OverrideVerdict::kNone, std::memory_order_relaxed);
   }
   for (const auto& [name, value] : overrides) {
@@ -327,13 +328,14 @@ std::unique_ptr<FeatureAnswerTable> FeatureAnswerTable::Grown(
 }
 
 std::unique_ptr<FeatureAnswerTable> FeatureAnswerTable::Patch(
-    const std::vector<std::string_view>& changed, const AnswerSources& sources,
+    const std::vector<std::string_view>& changed,
+    const std::vector<std::string_view>& flipped, const AnswerSources& sources,
     const FeatureOverrideMap* overrides, const RecordedAnswers* recorded) {
-  // The names to recompute: each written name and the runtime names below it.
-  std::vector<std::string_view> names;
+  // The names to recompute: each written name, and the runtime names below
+  // each written path whose blocking changed.
+  std::vector<std::string_view> names(changed.begin(), changed.end());
   std::string below;
-  for (const std::string_view name : changed) {
-    names.push_back(name);
+  for (const std::string_view name : flipped) {
     below.assign(name);
     below.push_back('/');
     for (auto it = sources.runtime.lower_bound(std::string_view(below));
@@ -355,9 +357,16 @@ std::unique_ptr<FeatureAnswerTable> FeatureAnswerTable::Patch(
   for (const std::string_view name : names) {
     target->Refresh(name, sources, overrides, recorded);
   }
+  if (flipped.empty()) return grown;
   const std::vector<std::string_view> odd = target->oddRuntimeNames_;
   for (const std::string_view name : odd) {
-    target->Refresh(name, sources, overrides, recorded);
+    bool involved = false;
+    ForEachAncestorPath(name, [&](std::string_view ancestor) {
+      involved =
+          std::find(flipped.begin(), flipped.end(), ancestor) != flipped.end();
+      return !involved;
+    });
+    if (involved) target->Refresh(name, sources, overrides, recorded);
   }
   return grown;
 }
@@ -381,13 +390,9 @@ void FeatureAnswerTable::Refresh(std::string_view name,
       runtime == sources.runtime.end()
           ? AnswerEntry::kNoRuntimeStage
           : static_cast<std::int8_t>(runtime->second.getStage());
-  bool answer = false;
-  const bool configurable = sources.configurable.count(name) != 0;
-  if (!(configurable && LookupAlone(sources.runtime, name, answer)) &&
-      !LookupAlone(sources.builtin, name, answer)) {
-    answer = false;
-  }
-  entry.documentAnswer = answer;
+  NoResolutionObserver quiet;
+  MapLookup lookup{sources, quiet};
+  entry.documentAnswer = DocumentDecision(lookup, name).enabled;
 }
 
 AnswerEntry& FeatureAnswerTable::AppendWritten(
@@ -408,16 +413,10 @@ AnswerEntry& FeatureAnswerTable::AppendWritten(
       verdict = known->verdict;
     }
   }
+  // Relaxed: SetFeatureEnabled() runs alone, and a grown table is published
+  // only once patched.
   entry.verdict.store(verdict, std::memory_order_relaxed);
   return entry;
-}
-
-FrozenTables::~FrozenTables() = default;
-
-void FrozenTables::Publish(std::unique_ptr<FeatureAnswerTable> table) {
-  kept_.reserve(kept_.size() + 1);
-  current_.store(table.get(), std::memory_order_release);
-  if (table != nullptr) kept_.push_back(std::move(table));
 }
 
 }  // namespace qv::detail

@@ -9,9 +9,9 @@
 // override map is final, and a frozen copy with every verdict folded in
 // replaces the table: from then on a query is one probe.
 //
-// Readers never wait and never see a table being built: a table is
-// published through one atomic pointer when complete and stays alive until
-// the manager is destroyed (FrozenTables keeps every table it published).
+// Who writes a table when, how it is published and what readers may rely
+// on is argued in frozen_answers.h; why its answers are exact, in
+// answer_table.cc.
 #ifndef QVFM_MANAGER_ANSWER_TABLE_H_
 #define QVFM_MANAGER_ANSWER_TABLE_H_
 
@@ -24,7 +24,9 @@
 
 #include "manager/feature_answer.h"
 #include "manager/feature_maps.h"
+#include "manager/feature_rules.h"
 #include "manager/name_hash.h"
+#include "manager/slot_probe.h"
 
 namespace qv::detail {
 
@@ -47,11 +49,17 @@ struct AnswerEntry {
   std::uint32_t hash = 0;
   bool documentAnswer = false;  // the runtime and built-in rules alone
   std::int8_t runtimeStage = kNoRuntimeStage;
-  // Written by the locked path with release ordering, read with acquire.
+  // kUnknown until known (frozen_answers.h says who writes it and why the
+  // loads and stores may be relaxed).
   mutable std::atomic<OverrideVerdict> verdict{OverrideVerdict::kUnknown};
 
-  // The three answers once the override verdict `verdict` is known.
-  FeatureAnswer Answer(OverrideVerdict known) const;
+  // The three answers once the override verdict `known` is known.
+  FeatureAnswer Answer(OverrideVerdict known) const {
+    return AnswerOf(
+        known, documentAnswer, runtimeStage != kNoRuntimeStage,
+        static_cast<QVFeatureEnableStage::LifeCycleStage>(runtimeStage),
+        properties);
+  }
 };
 
 class FeatureAnswerTable {
@@ -86,38 +94,27 @@ class FeatureAnswerTable {
   std::size_t ByteSize() const;
 
   // After SetFeatureEnabled() wrote the runtime entries `changed` (the name
-  // and, when enabling, its ancestor paths): recomputes in place the entries
-  // of those names and of every runtime name below them. With a final table
+  // and, when enabling, its ancestor paths), of which those in `flipped` now
+  // block the names below them where they did not, or no longer do:
+  // recomputes in place the entries of `changed`, and of every runtime name
+  // a path of `flipped` is an ancestor of. With a final table
   // `overrides` is the final override map; otherwise `recorded` gives the
   // verdicts of names recorded outside the table. Returns a larger table to
   // publish in place of this one when new names did not fit, else null.
   // Must not run concurrently with readers. Throws std::bad_alloc.
   std::unique_ptr<FeatureAnswerTable> Patch(
       const std::vector<std::string_view>& changed,
+      const std::vector<std::string_view>& flipped,
       const AnswerSources& sources, const FeatureOverrideMap* overrides,
       const RecordedAnswers* recorded);
 
  private:
-  struct Slot {
-    std::uint32_t hash = 0;  // 0: empty
-    std::uint32_t index = 0;
-  };
-
   FeatureAnswerTable(std::size_t capacity, bool final);
   // The entry of `name`, or null. The entry array is owned, not part of the
   // object's const view, so the same probe serves Find() and the writers
   // (FindForWriter()).
   AnswerEntry* Probe(std::string_view name, std::uint32_t hash) const {
-    std::size_t slot = hash & mask_;
-    while (true) {
-      const Slot& probe = slots_[slot];
-      if (probe.hash == 0) return nullptr;
-      if (probe.hash == hash) {
-        AnswerEntry& entry = entries_[probe.index];
-        if (SameName(entry.name, name)) return &entry;
-      }
-      slot = (slot + 1) & mask_;
-    }
+    return FindIndexed(slots_.get(), mask_, entries_.get(), name, hash);
   }
   AnswerEntry* FindForWriter(std::string_view name, std::uint32_t hash) {
     return Probe(name, hash);
@@ -136,7 +133,7 @@ class FeatureAnswerTable {
                const RecordedAnswers* recorded);
 
   std::unique_ptr<AnswerEntry[]> entries_;
-  std::unique_ptr<Slot[]> slots_;
+  std::unique_ptr<IndexSlot[]> slots_;
   std::size_t capacity_ = 0;  // entries
   std::size_t count_ = 0;
   std::size_t mask_ = 0;  // slots - 1
@@ -149,32 +146,6 @@ class FeatureAnswerTable {
 // Whether `name` is written with a leading, trailing or doubled "/", so that
 // its ancestor paths are not prefixes of it.
 bool IsOddPath(std::string_view name);
-
-// Owns every table published for one manager and the pointer readers load.
-class FrozenTables {
- public:
-  FrozenTables() = default;
-  FrozenTables(const FrozenTables&) = delete;
-  FrozenTables& operator=(const FrozenTables&) = delete;
-  ~FrozenTables();
-
-  const FeatureAnswerTable* Current() const {
-    return current_.load(std::memory_order_acquire);
-  }
-  // For the writer, which holds the feature lock.
-  FeatureAnswerTable* CurrentForWriter() {
-    return current_.load(std::memory_order_relaxed);
-  }
-  // Publishes `table` (null: queries take the map path); the one it replaces
-  // stays alive until destruction. Throws std::bad_alloc before publishing.
-  void Publish(std::unique_ptr<FeatureAnswerTable> table);
-  // Queries take the map path from now on; never fails.
-  void Withdraw() { current_.store(nullptr, std::memory_order_release); }
-
- private:
-  std::atomic<FeatureAnswerTable*> current_{nullptr};
-  std::vector<std::unique_ptr<FeatureAnswerTable>> kept_;
-};
 
 }  // namespace qv::detail
 

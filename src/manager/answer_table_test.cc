@@ -13,6 +13,7 @@
 
 #include "documents/feature_document_reader.h"
 #include "manager/feature_manager_impl.h"
+#include "manager/feature_resolution.h"
 #include "manager/name_hash.h"
 
 namespace qv {
@@ -114,7 +115,7 @@ detail::FeatureAnswer FromMaps(FeatureManagerImpl& manager,
                                const std::string& name) {
   detail::NoResolutionObserver observer;
   detail::FeatureAnswer answer;
-  answer.enabled = manager.ResolveFeature(name, observer);
+  answer.enabled = detail::ResolveFeature(manager, name, observer);
   if (!answer.enabled) return answer;
   const auto runtime = manager.RuntimeFeatures().find(name);
   const auto overridden = manager.OverrideFeatures().find(name);
@@ -200,6 +201,41 @@ TEST(AnswerTable, AgreesOnceTrackingHasEnded) {
     ChangeFeatures(*manager);
     EXPECT_TRUE(manager->AnswerTable()->IsFinal());
     ExpectAgreement(*manager, "tracking ended, after SetFeatureEnabled");
+  }
+}
+
+// SetFeatureEnabled() recomputes only the names below a written path whose
+// blocking changed, and the odd names with that path among their joined
+// ancestors: "/Area/Odd" and "/Area//Deep/" do not start with "Area/", yet
+// "Area" is an ancestor path of both. Writes that change no blocking (an
+// enabled or absent path enabled again) leave every other answer as it was.
+TEST(AnswerTable, FollowsOnlyTheBlocksThatChange) {
+  constexpr char kOdd[] = R"(<Features>
+    <Feature name="Area" enabled="1"/>
+    <Feature name="Area/Leaf" enabled="1" configurableInRelease="1"/>
+    <Feature name="/Area/Odd" enabled="1" configurableInRelease="1"/>
+    <Feature name="/Area//Deep/" enabled="1" configurableInRelease="1"/>
+    <Feature name="/Absent/Odd" enabled="1" configurableInRelease="1"/>
+  </Features>)";
+  for (const bool final : {false, true}) {
+    FeatureManagerImpl manager(
+        detail::ReadFeatureDocument(std::string_view(kOdd), "win"),
+        detail::ReadFeatureDocument(std::string_view(kBuiltin), "win"), "win");
+    if (final) {
+      ASSERT_EQ(manager.SetOverrideFeatures({}, Synced), kStatusSuccess);
+    }
+    ExpectAgreement(manager, "before");
+    manager.SetFeatureEnabled("Area", false);  // blocks all three
+    EXPECT_FALSE(manager.IsFeatureEnabled("/Area/Odd"));
+    ExpectAgreement(manager, "Area disabled");
+    manager.SetFeatureEnabled("Area/Leaf", true);  // unblocks Area again
+    ExpectAgreement(manager, "Area enabled by its child");
+    manager.SetFeatureEnabled("Absent", false);  // a new, blocking path
+    EXPECT_FALSE(manager.IsFeatureEnabled("/Absent/Odd"));
+    ExpectAgreement(manager, "Absent disabled");
+    manager.SetFeatureEnabled("Absent/Odd", true);  // unblocks Absent
+    manager.SetFeatureEnabled("Area", true);        // changes no block
+    ExpectAgreement(manager, "after the last writes");
   }
 }
 

@@ -42,10 +42,8 @@ auto FeatureManagerImpl::LookupAttribute(std::string_view name,
 
 void FeatureManagerImpl::FreezeAttributeTable() noexcept {
   try {
-    m_attributeTableStorage =
-        detail::AttributeTable::Build(m_overrideAttributes);
-    m_attributeTable.store(m_attributeTableStorage.get(),
-                           std::memory_order_release);
+    m_frozenAttributes.Publish(
+        detail::AttributeTable::Build(m_overrideAttributes));
   } catch (const std::bad_alloc&) {
     // No table: the lookups keep taking the lock.
   }
@@ -55,8 +53,7 @@ void FeatureManagerImpl::FreezeAttributeTable() noexcept {
 // frozen table answers without the lock; null until then.
 const detail::AttributeEntry* FeatureManagerImpl::FindFrozenAttribute(
     std::string_view name, bool& frozen) const {
-  const detail::AttributeTable* table =
-      m_attributeTable.load(std::memory_order_acquire);
+  const detail::AttributeTable* table = m_frozenAttributes.Table();
   frozen = table != nullptr;
   return frozen ? table->Find(name, detail::HashName(name)) : nullptr;
 }

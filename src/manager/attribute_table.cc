@@ -9,6 +9,7 @@
 
 #include "manager/name_hash.h"
 #include "manager/number_text.h"
+#include "manager/slot_probe.h"
 
 namespace qv::detail {
 
@@ -33,12 +34,6 @@ const char* CurrentRadix() {
 #endif
 }
 
-std::size_t SlotCount(std::size_t entries) {
-  std::size_t slots = 16;
-  while (slots < entries * 2) slots *= 2;  // at most half full
-  return slots;
-}
-
 }  // namespace
 
 std::optional<int> AttributeEntry::Int() const {
@@ -58,7 +53,7 @@ std::optional<double> AttributeEntry::Double() const {
 
 AttributeTable::AttributeTable(std::size_t capacity)
     : entries_(new AttributeEntry[capacity]),
-      slots_(new Slot[SlotCount(capacity)]),
+      slots_(new IndexSlot[SlotCount(capacity)]),
       mask_(SlotCount(capacity) - 1) {}
 
 std::unique_ptr<AttributeTable> AttributeTable::Build(
@@ -87,9 +82,7 @@ std::unique_ptr<AttributeTable> AttributeTable::Build(
         entry.doubleValue = ParseDoublePrefix(text);
       }
     }
-    std::size_t slot = entry.hash & table->mask_;
-    while (table->slots_[slot].hash != 0) slot = (slot + 1) & table->mask_;
-    table->slots_[slot] = {entry.hash, static_cast<std::uint32_t>(count)};
+    PlaceIndexed(table->slots_.get(), table->mask_, entry.hash, count);
     ++count;
   }
   return table;

@@ -23,6 +23,7 @@
 
 #include "manager/feature_maps.h"
 #include "manager/name_hash.h"
+#include "manager/slot_probe.h"
 
 namespace qv::detail {
 
@@ -52,28 +53,14 @@ class AttributeTable {
   AttributeTable& operator=(const AttributeTable&) = delete;
 
   const AttributeEntry* Find(std::string_view name, std::uint32_t hash) const {
-    std::size_t slot = hash & mask_;
-    while (true) {
-      const Slot& probe = slots_[slot];
-      if (probe.hash == 0) return nullptr;
-      if (probe.hash == hash) {
-        const AttributeEntry& entry = entries_[probe.index];
-        if (SameName(entry.name, name)) return &entry;
-      }
-      slot = (slot + 1) & mask_;
-    }
+    return FindIndexed(slots_.get(), mask_, entries_.get(), name, hash);
   }
 
  private:
-  struct Slot {
-    std::uint32_t hash = 0;  // 0: empty
-    std::uint32_t index = 0;
-  };
-
   explicit AttributeTable(std::size_t capacity);
 
   std::unique_ptr<AttributeEntry[]> entries_;
-  std::unique_ptr<Slot[]> slots_;
+  std::unique_ptr<IndexSlot[]> slots_;
   std::size_t mask_ = 0;
   std::string radix_;  // the decimal point when the table was built
 };

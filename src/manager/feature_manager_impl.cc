@@ -1,4 +1,6 @@
-// State and construction of the feature manager.
+// The feature manager's construction, and SetFeatureEnabled(), the one
+// change of the document maps after it: both build or patch the frozen
+// answer table (answer_table.h) to match the maps.
 #include "manager/feature_manager_impl.h"
 
 #include <iterator>
@@ -6,6 +8,8 @@
 
 #include "documents/builtin_document.h"
 #include "documents/feature_document_reader.h"
+#include "manager/answer_generation.h"
+#include "manager/feature_path.h"
 
 namespace qv {
 
@@ -74,13 +78,114 @@ FeatureManagerImpl::FeatureManagerImpl(std::istream& runtimeDocument,
 FeatureManagerImpl::FeatureManagerImpl(const std::string& path,
                                        const std::string& platform,
                                        const std::string& /*unused*/)
-    : FeatureManagerImpl(ReadRuntimeDocumentFile(path, platform), platform) {
-  m_featureFilePath = path;
-}
+    : FeatureManagerImpl(ReadRuntimeDocumentFile(path, platform), platform) {}
 
 FeatureManagerImpl::~FeatureManagerImpl() {
   if (m_firstQueryWatch.destroyed != nullptr) {
     m_firstQueryWatch.destroyed(m_firstQueryWatch.context);
+  }
+}
+
+// Memory exhaustion here fails the construction, as it does anywhere else
+// in it: InitFeatureManager() then reports kStatusFailure.
+void FeatureManagerImpl::BuildAnswerTable() {
+  m_frozenAnswers.Publish(detail::FeatureAnswerTable::Build(DocumentMaps()));
+}
+
+void FeatureManagerImpl::SetFeatureEnabled(const std::string& name,
+                                           bool enabled) {
+  EnableFeature(name, enabled);
+}
+
+void FeatureManagerImpl::EnableFeature(std::string_view name, bool enabled) {
+  // Handles drop their cached answers, also when a write below fails, and
+  // the answer table follows the runtime map (or is withdrawn).
+  struct Refresh {
+    FeatureManagerImpl& manager;
+    std::string_view name;
+    bool enabled;
+    std::vector<std::string> flipped;
+    bool written = false;
+    ~Refresh() {
+      if (written) {
+        manager.PatchAnswerTable(name, enabled, flipped);
+      } else {
+        manager.m_frozenAnswers.Withdraw();
+      }
+      // A table withdrawn now or earlier is built again.
+      manager.UpdateAnswerTable();
+      detail::AdvanceAnswerGeneration();
+    }
+  } refresh{*this, name, enabled, {}};
+  // The written paths whose entry will block the names below them where it
+  // did not, or the other way round: only below those can answers change.
+  // An absent path blocks nothing, as an enabled one.
+  const auto blocks = [this](std::string_view path) {
+    const auto it = m_runtimeFeatures.find(path);
+    return it != m_runtimeFeatures.end() && !it->second;
+  };
+  if (blocks(name) == enabled) refresh.flipped.emplace_back(name);
+  if (enabled) {
+    detail::ForEachAncestorPath(name, [&](std::string_view ancestor) {
+      if (blocks(ancestor)) refresh.flipped.emplace_back(ancestor);
+      return true;
+    });
+  }
+  const QVFeatureEnableStage stage(enabled);
+  const auto written = m_runtimeFeatures.find(name);
+  if (written != m_runtimeFeatures.end()) {
+    written->second = stage;
+  } else {
+    m_runtimeFeatures.emplace(std::string(name), stage);
+  }
+  if (!enabled) {
+    refresh.written = true;
+    return;
+  }
+  // Enabling lifts every block an ancestor would put on the name.
+  detail::ForEachAncestorPath(name, [this](std::string_view ancestor) {
+    const auto it = m_runtimeFeatures.find(ancestor);
+    if (it != m_runtimeFeatures.end()) {
+      it->second = QVFeatureEnableStage(true);
+    } else {
+      m_runtimeFeatures.emplace(std::string(ancestor),
+                                QVFeatureEnableStage(true));
+    }
+    return true;
+  });
+  refresh.written = true;
+}
+
+void FeatureManagerImpl::PatchAnswerTable(
+    std::string_view name, bool enabled,
+    const std::vector<std::string>& flippedPaths) noexcept {
+  detail::FeatureAnswerTable* table = m_frozenAnswers.TableForWriter();
+  if (table == nullptr) return;
+  try {
+    std::vector<std::string_view> changed;
+    const auto written = m_runtimeFeatures.find(name);
+    if (written != m_runtimeFeatures.end()) changed.push_back(written->first);
+    if (enabled) {
+      detail::ForEachAncestorPath(name, [&](std::string_view ancestor) {
+        const auto it = m_runtimeFeatures.find(ancestor);
+        if (it != m_runtimeFeatures.end()) changed.push_back(it->first);
+        return true;
+      });
+    }
+    // As views of the map's keys, which stay in place.
+    std::vector<std::string_view> flipped;
+    flipped.reserve(flippedPaths.size());
+    for (const std::string& path : flippedPaths) {
+      flipped.push_back(m_runtimeFeatures.find(path)->first);
+    }
+    const bool isFinal = table->IsFinal();
+    std::unique_ptr<detail::FeatureAnswerTable> grown =
+        table->Patch(changed, flipped, DocumentMaps(),
+                     isFinal ? &m_overrideFeatures : nullptr,
+                     isFinal ? nullptr : &m_frozenAnswers.Recorded());
+    if (grown != nullptr) m_frozenAnswers.Replace(std::move(grown));
+  } catch (const std::bad_alloc&) {
+    m_frozenAnswers.Withdraw();  // half patched: the maps answer from now on
   }
 }
 

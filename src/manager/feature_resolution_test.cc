@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "manager/feature_resolution.h"
 #include "support/test_support.h"
 
 namespace qv {
@@ -102,7 +103,8 @@ TEST_F(FeatureResolutionTest, StageLookupReportsItsSource) {
   };
   for (const auto& [name, expected] : cases) {
     StageReport report;
-    const auto stage = scoped_.impl().ResolveFeatureStage(name, report);
+    const auto stage =
+        detail::ResolveFeatureStage(scoped_.impl(), name, report);
     EXPECT_EQ(stage, manager_.GetFeatureStage(name)) << name;
     EXPECT_EQ(report.source, expected) << name;
   }

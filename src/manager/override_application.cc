@@ -5,7 +5,9 @@
 // first push in a state other than LocalRead ends tracking for its kind;
 // from then on its override map never changes and readers take no lock.
 #include <iterator>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -79,7 +81,6 @@ std::string LateOverrideText(const std::unordered_set<std::string>& queried,
 void FeatureManagerImpl::ApplyFeatureOverrides(FeatureOverrideMap& overrides,
                                                QVFMZephraSyncState state) {
   std::string lateOverride;
-  bool ended = false;
   {
     const std::lock_guard<std::mutex> lock(m_featureLock);
     if (!m_trackFeatureQueries.load(std::memory_order_relaxed)) return;
@@ -102,12 +103,8 @@ void FeatureManagerImpl::ApplyFeatureOverrides(FeatureOverrideMap& overrides,
       // After the last change of m_overrideFeatures: a query that sees the
       // flag clear sees the final map.
       m_trackFeatureQueries.store(false, std::memory_order_release);
-      ended = true;
     }
   }
-  // The override map is final now: fold it into the answer table. Only the
-  // push that ended tracking gets here.
-  if (ended) FreezeAnswerTable();
   // Raised only once every change is in force and the lock is released.
   if (!lateOverride.empty()) throw std::logic_error(lateOverride);
 }
@@ -136,24 +133,61 @@ bool FeatureManagerImpl::ApplyAttributeOverrides(
   return true;
 }
 
+void FeatureManagerImpl::UpdateAnswerTable() noexcept {
+  const std::lock_guard<std::mutex> lock(m_tableLock);
+  // Read under m_tableLock: a push that ends tracking after this load
+  // updates the table again once this call has released the lock.
+  const bool final = !m_trackFeatureQueries.load(std::memory_order_acquire);
+  const detail::FeatureAnswerTable* table = m_frozenAnswers.Table();
+  // A watched manager (a test scope's) is never frozen: names not queried
+  // yet keep the locked path, so that the watch sees their first queries.
+  const bool freeze = final && m_firstQueryWatch.hook == nullptr;
+  if (table != nullptr && (table->IsFinal() || !freeze)) return;
+  try {
+    std::unique_ptr<detail::FeatureAnswerTable> built;
+    if (table == nullptr) {
+      // Withdrawn when memory ran out: built again from the maps.
+      built = detail::FeatureAnswerTable::Build(DocumentMaps());
+      table = built.get();
+    }
+    if (freeze) {
+      // The override map is final now (tracking has ended): folded in.
+      built = detail::FeatureAnswerTable::Freeze(*table, m_overrideFeatures,
+                                                 m_featureProperties);
+    }
+    m_frozenAnswers.Publish(std::move(built));
+  } catch (const std::bad_alloc&) {
+    // The table stays as it was; the next push or SetFeatureEnabled() tries
+    // again. Until then the answers come from the recorded verdicts and the
+    // map path, which are exact too.
+  }
+}
+
 int FeatureManagerImpl::SetOverrideFeatures(FeatureOverrideMap&& overrides,
                                             QVFMZephraSyncState state) {
+  int status = kStatusSuccess;
   try {
     ApplyFeatureOverrides(overrides, state);
-    return kStatusSuccess;
   } catch (...) {
-    return kStatusFailure;
+    status = kStatusFailure;
   }
+  // The push that ended tracking freezes the answer table, outside the
+  // feature lock so that queries need not wait for it; a later push brings
+  // back a table that running out of memory withdrew or left unfrozen.
+  UpdateAnswerTable();
+  return status;
 }
 
 int FeatureManagerImpl::SetOverrideAttributes(AttributeOverrideMap&& overrides,
                                               QVFMZephraSyncState state) {
+  int status = kStatusSuccess;
   try {
     ApplyAttributeOverrides(overrides, state);
-    return kStatusSuccess;
   } catch (...) {
-    return kStatusFailure;
+    status = kStatusFailure;
   }
+  UpdateAnswerTable();  // as after a feature push
+  return status;
 }
 
 }  // namespace qv

@@ -1,29 +1,18 @@
-// Hooks through which feature resolution reports each step it takes. The
-// query path uses NoResolutionObserver, whose empty inline hooks compile to
-// nothing; tools that explain an answer pass a recorder instead, so the
-// explanation and the answer come from the same code.
+// Hooks through which the resolution over the maps (feature_resolution.h)
+// reports each step it takes. The tools pass a recorder to explain an
+// answer; the manager's map path, which answers when no frozen table can be
+// built, passes NoResolutionObserver, whose empty inline hooks compile to
+// nothing. The resolution and the frozen table both decide by the rules of
+// feature_rules.h, so an explanation tells how the answer was decided.
 #ifndef QVFM_MANAGER_RESOLUTION_OBSERVER_H_
 #define QVFM_MANAGER_RESOLUTION_OBSERVER_H_
 
 #include <string_view>
 
+#include "manager/feature_rules.h"
 #include "qv/feature_manager.h"
 
 namespace qv::detail {
-
-// The source that decided an answer of IsFeatureEnabled().
-enum class FeatureSource { kNone, kOverride, kRuntime, kBuiltin };
-
-// The document map a lookup step searched.
-enum class DocumentMap { kRuntime, kBuiltin };
-
-// What GetFeatureStage() took its answer from.
-enum class StageSource {
-  kDisabledAnswer,  // the answer is disabled: Disabled
-  kRuntimeEntry,    // the runtime document's entry, whoever decided
-  kOverride,        // enabled by an override and no runtime entry: Release
-  kNotReported,     // enabled by the built-in document alone: Disabled
-};
 
 struct NoResolutionObserver {
   // The name was recorded (`recorded`) or tracking had ended.
@@ -57,7 +46,7 @@ struct StageFacts {
   explicit StageFacts(Outer& wrapped) : outer(wrapped) {}
   void OnTracking(bool recorded) { outer.OnTracking(recorded); }
   void OnOverride(bool found, bool value) {
-    overridden = found;
+    verdict = found ? VerdictOf(&value) : OverrideVerdict::kNone;
     outer.OnOverride(found, value);
   }
   void OnAncestor(DocumentMap map, std::string_view path,
@@ -77,7 +66,7 @@ struct StageFacts {
   }
 
   Outer& outer;
-  bool overridden = false;
+  OverrideVerdict verdict = OverrideVerdict::kNone;
   bool runtimeSearched = false;
   const QVFeatureEnableStage* runtimeEntry = nullptr;
 };

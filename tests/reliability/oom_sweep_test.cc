@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "manager/feature_manager_impl.h"
+#include "manager/feature_resolution.h"
 #include "qv/feature_manager.h"
 #include "qv/feature_manager_c.h"
 #include "sanitizer_leak_check.h"
@@ -579,13 +580,70 @@ TEST_F(OomSweep, SetFeatureEnabledKeepsAnswersExact) {
               for (const std::string& name : names) {
                 detail::NoResolutionObserver observer;
                 EXPECT_EQ(impl.IsFeatureEnabled(name),
-                          impl.ResolveFeature(name, observer))
+                          detail::ResolveFeature(impl, name, observer))
                     << name << " with allocation " << n << " failing";
               }
               DeinitFeatureManager();
               return attempt.injected;
             });
     }
+  }
+}
+
+// Running out of memory never costs the queries their one probe for
+// longer than until the next change: a table that SetFeatureEnabled() had
+// to withdraw is built again before it returns, and a freeze that failed in
+// the push that ended tracking is made by the next push or
+// SetFeatureEnabled(). Then the queries
+// allocate nothing.
+void ExpectOneProbe(FeatureManagerImpl& impl, std::size_t n) {
+  ASSERT_NE(impl.AnswerTable(), nullptr) << n;
+  EXPECT_TRUE(impl.AnswerTable()->IsFinal()) << n;
+  EXPECT_EQ(AllocationsOf([&] {
+              impl.IsFeatureEnabled(kLongName);
+              impl.IsFeatureEnabled("Unknown");
+              impl.IsFeatureEnabled("Group/Leaf");
+            }),
+            0)
+      << n;
+}
+
+TEST_F(OomSweep, TableReturnsAfterSetFeatureEnabledRanOut) {
+  Sweep("SetFeatureEnabled, then the table", [&](std::size_t n) {
+    EXPECT_EQ(InitFromText(kRuntimeDocument), kStatusSuccess);
+    SetOverrideFeatures({{"Pushed", true}}, Synced);
+    FeatureManagerImpl& impl = Impl();
+    const Attempt attempt =
+        RunFailingAt(n, [&] { impl.SetFeatureEnabled(kLongName, true); });
+    ExpectOneProbe(impl, n);
+    DeinitFeatureManager();
+    return attempt.injected;
+  });
+}
+
+TEST_F(OomSweep, FreezeReturnsAtTheNextChange) {
+  for (const bool byPush : {true, false}) {
+    std::size_t unfrozen = 0;
+    Sweep(std::string("freeze, then ") +
+              (byPush ? "a push" : "SetFeatureEnabled"),
+          [&](std::size_t n) {
+            EXPECT_EQ(InitFromText(kRuntimeDocument), kStatusSuccess);
+            FeatureManagerImpl& impl = Impl();
+            FeatureOverrideMap pushed = {{"Pushed", true}};
+            const Attempt attempt = RunFailingAt(n, [&] {
+              return SetOverrideFeatures(std::move(pushed), Synced);
+            });
+            if (!impl.AnswerTable()->IsFinal()) ++unfrozen;
+            if (byPush) {
+              SetOverrideFeatures({}, SyncStopped);
+            } else {
+              impl.SetFeatureEnabled("Group", true);
+            }
+            ExpectOneProbe(impl, n);
+            DeinitFeatureManager();
+            return attempt.injected;
+          });
+    EXPECT_GT(unfrozen, 0u);  // the sweep reached the failed freeze
   }
 }
 

@@ -197,7 +197,7 @@ Explanation Explain(LoadedManager& loaded, const std::string& name,
   Explanation e;
   e.name = name;
   ResolutionRecorder recorder;
-  e.enabled = loaded.manager->ResolveFeature(name, recorder);
+  e.enabled = qv::detail::ResolveFeature(*loaded.manager, name, recorder);
   e.source = recorder.source();
   if (name.empty()) {
     e.steps.push_back({"the empty name is never enabled and never recorded",
@@ -235,9 +235,10 @@ Explanation Explain(LoadedManager& loaded, const std::string& name,
                                              ? DocumentMap::kRuntime
                                              : DocumentMap::kBuiltin)));
   LookupReport report;
-  e.stage = loaded.manager->ResolveFeatureStage(name, report);
+  e.stage = qv::detail::ResolveFeatureStage(*loaded.manager, name, report);
   e.stageReason = StageReason(report.stageSource, e.source);
-  loaded.manager->ResolveFeatureProperties(name, e.properties, report);
+  qv::detail::ResolveFeatureProperties(*loaded.manager, name, e.properties,
+                                       report);
   e.propertiesReason =
       PropertiesReason(report.propertiesReported, PropertiesHeld(loaded, name));
   return e;

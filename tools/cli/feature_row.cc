@@ -17,7 +17,7 @@ FeatureRow BuildFeatureRow(qv::FeatureManagerImpl& manager,
   // tells which source gave it.
   row.enabled = manager.IsFeatureEnabled(name);
   ResolutionRecorder recorder;
-  manager.ResolveFeature(name, recorder);
+  qv::detail::ResolveFeature(manager, name, recorder);
   row.source = recorder.source();
   row.stage = manager.GetFeatureStage(name);
   row.configurable = manager.ConfigurableInRelease().count(name) != 0;

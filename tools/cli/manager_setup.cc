@@ -3,10 +3,9 @@
 #include <iostream>
 #include <utility>
 
-#include <boost/property_tree/xml_parser.hpp>
-
 #include "cli/tool_error.h"
 #include "documents/builtin_document.h"
+#include "documents/document_error.h"
 #include "documents/feature_document_reader.h"
 
 namespace qvfm_tool {
@@ -14,9 +13,8 @@ namespace qvfm_tool {
 namespace {
 
 // "FILE:LINE: error: MESSAGE", without the line when the reader gives none.
-std::string DocumentErrorLine(
-    const std::string& label,
-    const boost::property_tree::xml_parser_error& error) {
+std::string DocumentErrorLine(const std::string& label,
+                              const qv::detail::DocumentError& error) {
   std::string where = label;
   if (error.line() != 0) where += ":" + std::to_string(error.line());
   return where + ": error: " + error.message();
@@ -35,7 +33,7 @@ template <class Read>
 qv::FeatureDocument Reporting(const std::string& label, Read&& read) {
   try {
     return read();
-  } catch (const boost::property_tree::xml_parser_error& error) {
+  } catch (const qv::detail::DocumentError& error) {
     throw ToolError(DocumentErrorLine(label, error));
   } catch (const std::exception& error) {
     // An undecodable built-in document, or memory exhausted.

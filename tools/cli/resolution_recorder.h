@@ -1,6 +1,6 @@
 // An observer of the library's feature resolution that writes down every
 // step, for `explain` and for the "source that decided" of other commands.
-// It implements each hook that ResolveFeature() calls (see
+// It implements each hook that qv::detail::ResolveFeature() calls (see
 // qv::detail::NoResolutionObserver), so the steps are those that
 // IsFeatureEnabled() itself takes.
 #ifndef QVFM_TOOLS_CLI_RESOLUTION_RECORDER_H_
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "manager/resolution_observer.h"
+#include "manager/feature_resolution.h"
 #include "qv/feature_manager.h"
 
 namespace qvfm_tool {

@@ -4,6 +4,7 @@
 #define QVFM_TOOLS_CLI_UTF8_H_
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace qvfm_tool {
@@ -12,6 +13,10 @@ namespace qvfm_tool {
 // up that starts at text[i] (no overlong form, no surrogate, nothing above
 // U+10FFFF), or 0 when none starts there.
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t i);
+
+// Appends the UTF-8 encoding of the code point `code` (up to 0x1FFFFF; the
+// caller keeps it to what it decodes).
+void AppendUtf8(std::string& out, unsigned long code);
 
 }  // namespace qvfm_tool
 

@@ -4,9 +4,16 @@
 #include <array>
 #include <cstring>
 
+// ICU names Unicode's characters; a build without it (the Windows cross
+// build: Debian has no ICU for MinGW) says QVFM_TOOL_ICU=0.
+#ifndef QVFM_TOOL_ICU
+#define QVFM_TOOL_ICU 1
+#endif
 #if QVFM_TOOL_ICU
 #include <unicode/uchar.h>
 #endif
+
+#include "cli/utf8.h"
 
 namespace qvfm_tool::refs {
 
@@ -63,24 +70,6 @@ bool IsStringPrefix(std::string_view word, bool* raw) {
 
 bool IsCharPrefix(std::string_view word) {
   return word == "u8" || word == "u" || word == "U" || word == "L";
-}
-
-void AppendUtf8(std::string& out, unsigned long code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | ((code >> 18) & 0x07));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 int HexValue(char c) {
@@ -149,7 +138,7 @@ std::size_t DecodeHex(std::string_view body, std::size_t i, std::string& out) {
   if (c == 'x') {
     out += static_cast<char>(value & 0xFF);
   } else {
-    AppendUtf8(out, value & 0x1FFFFF);
+    qvfm_tool::AppendUtf8(out, value & 0x1FFFFF);
   }
   return j;
 }
@@ -172,8 +161,8 @@ std::size_t DecodeNamed(std::string_view body, std::size_t i,
     status = U_ZERO_ERROR;
     code = u_charFromName(U_CHAR_NAME_ALIAS, name.c_str(), &status);
   }
-  AppendUtf8(out,
-             U_FAILURE(status) ? 0xFFFD : static_cast<unsigned long>(code));
+  qvfm_tool::AppendUtf8(
+      out, U_FAILURE(status) ? 0xFFFD : static_cast<unsigned long>(code));
 #else
   out += "\xef\xbf\xbd";  // a build without ICU knows no character names
 #endif

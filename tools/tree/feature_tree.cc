@@ -47,7 +47,7 @@ std::vector<TreeNode> Finish(std::map<std::string, GrowingNode>& nodes,
     if (growing.isFeature) {
       node.row = BuildFeatureRow(*loaded.manager, growing.path);
       ResolutionRecorder recorder;
-      loaded.manager->ResolveFeature(growing.path, recorder);
+      qv::detail::ResolveFeature(*loaded.manager, growing.path, recorder);
       node.blocker = blockers.Find(growing.path, recorder);
     }
     node.children = Finish(growing.children, loaded, blockers);

@@ -1,4 +1,4 @@
-#include "bare_searches.h"
+#include "attribute_baseline.h"
 
 #include <cerrno>
 #include <climits>
@@ -15,48 +15,9 @@ void RequireSame(bool same, const char* query, const std::string& name) {
   std::abort();
 }
 
-// Whether no ancestor of `name` that `map` holds is disabled, searching up to
-// the first disabled one.
-bool AncestorsEnabled(const FeatureStageMap& map, const PlannedName& name) {
-  for (std::size_t i = 0; i < name.AncestorCount(); ++i) {
-    const auto it = map.find(name.Ancestor(i));
-    if (it != map.end() && !it->second) return false;
-  }
-  return true;
-}
-
-// The override search, with the recording search around it while tracking
-// is on (the name is recorded already, so the find is all it costs).
-const bool* FindOverride(const BaselineMaps& maps, const std::string& name) {
-  const auto search = [&]() -> const bool* {
-    const auto it = maps.overrides.find(std::string_view(name));
-    return it == maps.overrides.end() ? nullptr : &it->second;
-  };
-  if (!maps.tracking) return search();
-  const std::lock_guard<std::mutex> lock(maps.featureLock);
-  if (maps.recordedFeatures.find(name) == maps.recordedFeatures.end()) {
-    std::abort();  // the shapes are recorded during the setup
-  }
-  return search();
-}
-
 // Checks every bare answer against the manager's.
 void Verify(const BaselineMaps& maps, FeatureManagerImpl& manager) {
   IFeatureManager& host = manager;
-  for (const FeatureShape& shape : FeatureShapes()) {
-    const PlannedName name(shape.name);
-    RequireSame(BareIsFeatureEnabled(maps, name).enabled ==
-                    host.IsFeatureEnabled(shape.name),
-                "IsFeatureEnabled", shape.name);
-    RequireSame(
-        BareGetFeatureStage(maps, name) == host.GetFeatureStage(shape.name),
-        "GetFeatureStage", shape.name);
-    std::vector<FeatureProperty> bare;
-    std::vector<FeatureProperty> library;
-    BareGetFeatureProperties(maps, name, bare);
-    host.GetFeatureProperties(shape.name, library);
-    RequireSame(bare == library, "GetFeatureProperties", shape.name);
-  }
   for (const bool pushed : {true, false}) {
     const std::string& text = AttributeName(AttributeLookup::kText, pushed);
     const std::string& number = AttributeName(AttributeLookup::kInt, pushed);
@@ -102,28 +63,11 @@ class SavedErrno {
 
 }  // namespace
 
-PlannedName::PlannedName(std::string name) : name_(std::move(name)) {
-  for (std::size_t slash = name_.find('/'); slash != std::string::npos;
-       slash = name_.find('/', slash + 1)) {
-    ancestorLengths_.push_back(slash);
-  }
-}
-
 BaselineMaps::BaselineMaps(Tracking trackingState)
     : tracking(trackingState == Tracking::kOn) {
-  const FeatureManagerImpl& manager = RealisticManager(trackingState);
-  overrides.insert(manager.OverrideFeatures().begin(),
-                   manager.OverrideFeatures().end());
-  runtime = manager.RuntimeFeatures();
-  configurable = manager.ConfigurableInRelease();
-  builtin = manager.BuiltinFeatures();
-  properties = manager.FeatureProperties();
   attributes.insert(PushedAttributeOverrides().begin(),
                     PushedAttributeOverrides().end());
   if (!tracking) return;
-  for (const FeatureShape& shape : FeatureShapes()) {
-    recordedFeatures.insert(shape.name);
-  }
   for (const AttributeLookup lookup :
        {AttributeLookup::kText, AttributeLookup::kInt,
         AttributeLookup::kDouble}) {
@@ -142,55 +86,6 @@ const BaselineMaps& Baseline(Tracking tracking) {
   static const BaselineMaps* const on = build(Tracking::kOn);
   static const BaselineMaps* const ended = build(Tracking::kEnded);
   return tracking == Tracking::kOn ? *on : *ended;
-}
-
-BareResolution BareIsFeatureEnabled(const BaselineMaps& maps,
-                                    const PlannedName& name) {
-  BareResolution result;
-  if (const bool* overridden = FindOverride(maps, name.name())) {
-    result.overridden = true;
-    result.enabled = *overridden;
-    return result;
-  }
-  const std::string_view key(name.name());
-  if (maps.configurable.find(key) != maps.configurable.end()) {
-    result.runtimeSearched = true;
-    const auto it = maps.runtime.find(key);
-    if (it != maps.runtime.end()) {
-      result.runtimeEntry = &it->second;
-      result.enabled =
-          static_cast<bool>(it->second) && AncestorsEnabled(maps.runtime, name);
-      return result;
-    }
-  }
-  const auto it = maps.builtin.find(key);
-  if (it != maps.builtin.end()) {
-    result.enabled =
-        static_cast<bool>(it->second) && AncestorsEnabled(maps.builtin, name);
-  }
-  return result;
-}
-
-QVFeatureEnableStage::LifeCycleStage BareGetFeatureStage(
-    const BaselineMaps& maps, const PlannedName& name) {
-  const BareResolution resolution = BareIsFeatureEnabled(maps, name);
-  if (!resolution.enabled) return QVFeatureEnableStage::Disabled;
-  const QVFeatureEnableStage* entry = resolution.runtimeEntry;
-  if (!resolution.runtimeSearched) {
-    const auto it = maps.runtime.find(std::string_view(name.name()));
-    if (it != maps.runtime.end()) entry = &it->second;
-  }
-  if (entry != nullptr) return entry->getStage();
-  return resolution.overridden ? QVFeatureEnableStage::Release
-                               : QVFeatureEnableStage::Disabled;
-}
-
-void BareGetFeatureProperties(const BaselineMaps& maps, const PlannedName& name,
-                              std::vector<FeatureProperty>& out) {
-  out.clear();
-  if (!BareIsFeatureEnabled(maps, name).enabled) return;
-  const auto it = maps.properties.find(std::string_view(name.name()));
-  if (it != maps.properties.end()) out = it->second;
 }
 
 std::string BareGetFeatureAttribute(const BaselineMaps& maps,
