@@ -72,3 +72,11 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/qvfm-testing.pc.in
                ${PROJECT_BINARY_DIR}/qvfm-testing.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/qvfm.pc ${PROJECT_BINARY_DIR}/qvfm-testing.pc
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# The licence and the copyright file (which also names what the Windows
+# build links in statically). A component of their own, which the Debian
+# packages leave out: each package carries the copyright file in its own
+# doc folder, and Debian's common licences hold the licence text.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
+              ${PROJECT_SOURCE_DIR}/packaging/debian/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT licence)

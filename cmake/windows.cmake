@@ -34,3 +34,33 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND
    CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   add_compile_options(-Wno-restrict)
 endif()
+
+# Version resources and manifests (cmake/windows/), compiled with windres.
+enable_language(RC)
+
+# Gives `target` (a DLL or a program) a version resource from the project's
+# version and the manifest cmake/windows/qvfm.manifest: long paths, and
+# UTF-8 as the ANSI code page. A program's manifest is resource 1, a DLL's
+# resource 2; the process settings take effect from the program's.
+function(qvfm_windows_resources target description)
+  get_target_property(type ${target} TYPE)
+  get_target_property(name ${target} OUTPUT_NAME)
+  if(NOT name)
+    set(name ${target})
+  endif()
+  if(type STREQUAL "EXECUTABLE")
+    set(QVFM_RC_FILE_TYPE VFT_APP)
+    set(QVFM_RC_MANIFEST_ID 1)
+    set(QVFM_RC_FILE_NAME ${name}.exe)
+  else()
+    set(QVFM_RC_FILE_TYPE VFT_DLL)
+    set(QVFM_RC_MANIFEST_ID 2)
+    set(QVFM_RC_FILE_NAME ${name}.dll)
+  endif()
+  set(QVFM_RC_DESCRIPTION ${description})
+  set(QVFM_RC_MANIFEST ${PROJECT_SOURCE_DIR}/cmake/windows/qvfm.manifest)
+  set(rc ${PROJECT_BINARY_DIR}/windows-resources/${target}.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/windows/version.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS ${QVFM_RC_MANIFEST})
+endfunction()

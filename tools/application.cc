@@ -45,6 +45,10 @@ Application MakeApplication() {
   app.footer(footer);
   app.set_version_flag("--version", "qvfm " QVFM_VERSION_STRING);
   app.require_subcommand(1);
+  // Options are written --name on every platform. CLI11 would also take
+  // /name on Windows, and so mistake a path such as /tmp/a.xml for an
+  // unknown option; subcommands inherit the setting.
+  app.allow_windows_style_options(false);
   result.commands = {AddListCommand(app), AddCheckCommand(app),
                      AddExplainCommand(app), AddDiffCommand(app)};
 #if QVFM_TOOL_PUGIXML

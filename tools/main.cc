@@ -68,6 +68,9 @@ int main(int argc, char** rawArgv) try {
   if (qvfm_tool::IsExternalCommand(argc, rawArgv)) {
     return qvfm_tool::RunExternalCommand(argc, rawArgv);
   }
+  // Names show as written in a Windows console too (an external command
+  // finds the console as the user left it).
+  qvfm_tool::UseUtf8Console();
   // UTF-8 on every platform, so that document paths open as the library
   // opens them.
   std::vector<std::string> arguments = qvfm_tool::Utf8Arguments(argc, rawArgv);

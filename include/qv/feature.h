@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Copyright (c) the qvfm authors.
 //
 // Feature checks that allocate nothing at the call site: a query taking a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Copyright (c) the qvfm authors.
 //
 // qvfm: a feature-flag library. A host application initialises the library

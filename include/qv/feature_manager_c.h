@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* Copyright (c) the qvfm authors.
  *
  * qvfm's C interface: the same feature manager as qv/feature_manager.h, in

@@ -14,6 +14,7 @@
 #include "documents/document_error.h"
 #include "documents/document_path.h"
 #include "documents/feature_document_walk.h"
+#include "documents/windows_device_name.h"
 
 namespace qv::detail {
 
@@ -70,8 +71,14 @@ FeatureDocument ReadFeatureDocumentFile(const std::string& path,
                                         std::string_view platform) {
   // Only a regular file is a document: opening a FIFO would wait for a
   // writer that may never come, and a directory or device has no document.
-  // A path the system cannot look up is no document either: on Windows
-  // device names such as NUL, CON or aux.xml are not found there, yet open.
+  // A path the system cannot look up is no document either.
+#if defined(_WIN32)
+  // Windows opens a device for NUL, CON or aux.xml in every folder, and
+  // for \\.\pipe\x, whatever a look-up says of them.
+  if (ClassifyWindowsPath(path) != WindowsDevice::kNone) {
+    throw DocumentError("not a regular file", path, 0);
+  }
+#endif
   const std::filesystem::path file_path = DocumentPath(path);
   std::error_code statError;
   const auto status = std::filesystem::status(file_path, statError);

@@ -16,6 +16,7 @@
 #include "cli/platform_io.h"
 #include "cli/tool_error.h"
 #include "documents/document_path.h"
+#include "documents/windows_device_name.h"
 
 namespace qvfm_tool {
 
@@ -67,6 +68,39 @@ void ReadRefusingBinary(std::istream& stream, DocumentInput& input) {
 
 DocumentInput ReadDocumentBytes(const std::string& path);
 
+#if defined(_WIN32)
+// Whether the folder of `file_path` lists an entry of its very name: a look-up
+// of a reserved name finds the device, a listing finds the file.
+bool FolderLists(const std::filesystem::path& file_path) {
+  namespace fs = std::filesystem;
+  const fs::path folder =
+      file_path.has_parent_path() ? file_path.parent_path() : fs::path(".");
+  std::error_code error;
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    if (entry->path().filename() == file_path.filename()) return true;
+  }
+  return false;
+}
+
+// Windows opens a device for NUL, CON or aux.xml in every folder, and for
+// \\.\pipe\x: refused as Linux refuses /dev/zero. A file of a reserved name
+// that exists all the same (made by another system) is named as such.
+void RefuseWindowsDevice(const std::string& path,
+                         const std::filesystem::path& file_path) {
+  const qv::detail::WindowsDevice device =
+      qv::detail::ClassifyWindowsPath(path);
+  if (device == qv::detail::WindowsDevice::kNone) return;
+  if (device == qv::detail::WindowsDevice::kReserved &&
+      FolderLists(file_path)) {
+    throw ToolError(
+        path + ": error: not a regular file: Windows reserves the name \"" +
+        std::string(qv::detail::ReservedDeviceName(path)) + "\" for a device");
+  }
+  throw ToolError(path + ": error: not a regular file");
+}
+#endif
+
 }  // namespace
 
 // In chunks, not with `out << stream.rdbuf()`: that swallows an exhausted
@@ -113,6 +147,9 @@ DocumentInput ReadDocumentBytes(const std::string& path) {
   input.label = path;
   // The path is UTF-8 (see Utf8Arguments()), opened as the library opens it.
   const std::filesystem::path file_path = qv::DocumentPath(path);
+#if defined(_WIN32)
+  RefuseWindowsDevice(path, file_path);
+#endif
   std::error_code error;
   const auto status = std::filesystem::status(file_path, error);
   if (error || !std::filesystem::exists(status)) {

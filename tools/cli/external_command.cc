@@ -49,6 +49,8 @@ int RunExternalCommand(int argc, char** argv) {
       return kExitUsage;
     }
   }
+#else
+  static_cast<void>(argc);  // Windows runs no external command
 #endif
   std::cerr << "qvfm: error: \"" << command << "\" needs qvfm-" << command
             << ", which is not installed beside qvfm (Debian package qvfm-"

@@ -1,6 +1,7 @@
 #include "cli/platform_io.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -50,7 +51,34 @@ void UseBinaryStandardOutput() {
   _setmode(_fileno(stdout), _O_BINARY);
 }
 
+namespace {
+
+UINT saved_console_code_page = 0;  // 0: nothing to restore
+
+bool IsConsole(DWORD stream) {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(stream), &mode) != 0;
+}
+
+void RestoreConsoleCodePage() {
+  std::fflush(stdout);  // what was written goes out under UTF-8
+  std::fflush(stderr);
+  SetConsoleOutputCP(saved_console_code_page);
+}
+
+}  // namespace
+
+void UseUtf8Console() {
+  if (!IsConsole(STD_OUTPUT_HANDLE) && !IsConsole(STD_ERROR_HANDLE)) return;
+  const UINT code_page = GetConsoleOutputCP();
+  if (code_page == CP_UTF8 || !SetConsoleOutputCP(CP_UTF8)) return;
+  saved_console_code_page = code_page;
+  std::atexit(RestoreConsoleCodePage);
+}
+
 #else
+
+void UseUtf8Console() {}
 
 std::vector<std::string> Utf8Arguments(int argc, char** argv) {
   return {argv, argv + argc};

@@ -19,6 +19,14 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv);
 void UseBinaryStandardInput();
 void UseBinaryStandardOutput();
 
+// Makes a console that standard output or standard error shows display the
+// tool's UTF-8 text as written, for the rest of the run: on Windows the
+// console's output code page becomes UTF-8, and the one it had comes back at
+// exit (a console would otherwise keep UTF-8 after the tool). Output
+// redirected to a file or a pipe is UTF-8 bytes either way and is left
+// alone. Does nothing elsewhere. Call it once, at the start of main().
+void UseUtf8Console();
+
 }  // namespace qvfm_tool
 
 #endif  // QVFM_TOOLS_CLI_PLATFORM_IO_H_

@@ -4,7 +4,14 @@
 #include <array>
 #include <cstring>
 
+// ICU names Unicode's characters; a build without it (the Windows cross
+// build: Debian has no ICU for MinGW) says QVFM_TOOL_ICU=0.
+#ifndef QVFM_TOOL_ICU
+#define QVFM_TOOL_ICU 1
+#endif
+#if QVFM_TOOL_ICU
 #include <unicode/uchar.h>
+#endif
 
 #include "cli/utf8.h"
 
@@ -146,6 +153,7 @@ std::size_t DecodeNamed(std::string_view body, std::size_t i,
     out += "\xef\xbf\xbd";
     return body.size();
   }
+#if QVFM_TOOL_ICU
   const std::string name(body.substr(i + 2, close - i - 2));
   UErrorCode status = U_ZERO_ERROR;
   UChar32 code = u_charFromName(U_UNICODE_CHAR_NAME, name.c_str(), &status);
@@ -155,6 +163,9 @@ std::size_t DecodeNamed(std::string_view body, std::size_t i,
   }
   qvfm_tool::AppendUtf8(
       out, U_FAILURE(status) ? 0xFFFD : static_cast<unsigned long>(code));
+#else
+  out += "\xef\xbf\xbd";  // a build without ICU knows no character names
+#endif
   return close + 1;
 }
 

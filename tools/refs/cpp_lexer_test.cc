@@ -192,13 +192,18 @@ struct ValueCase {
 };
 
 TEST(StringLiteralValueTest, DecodesWhatTheCompilerStores) {
+#if QVFM_TOOL_ICU
+  const char* const kNamedCafe = "Caf\xc3\xa9";
+#else
+  const char* const kNamedCafe = "Caf\xef\xbf\xbd";  // no ICU: no names known
+#endif
   const ValueCase cases[] = {
       {R"("Atlas/Relief")", "Atlas/Relief"},
       {R"(u8"a\tb")", "a\tb"},
       {R"("\x41\102\u00e9\\\"")", "AB\xc3\xa9\\\""},
       {R"("\U0001F600")", "\xf0\x9f\x98\x80"},
       {R"("\u{e9}")", "\xc3\xa9"},
-      {R"("Caf\N{LATIN SMALL LETTER E WITH ACUTE}")", "Caf\xc3\xa9"},
+      {R"("Caf\N{LATIN SMALL LETTER E WITH ACUTE}")", kNamedCafe},
       {R"("\N{NO SUCH CHARACTER}\N{unclosed")", "\xef\xbf\xbd\xef\xbf\xbd"},
       {R"y(R"x(a\n)"b)x")y", R"y(a\n)"b)y"},
       {R"("abc"sv)", "abc"},

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "cli/tool_error.h"
+#include "documents/windows_device_name.h"
 
 namespace qvfm_tool::refs {
 
@@ -180,6 +181,14 @@ std::vector<SourceFile> CollectSources(
       files.push_back({"<stdin>", "-", false});
       continue;
     }
+#if defined(_WIN32)
+    // Windows opens a device for NUL, CON or aux.xml in every folder, and
+    // for \\.\pipe\x: refused as a document path is.
+    if (qv::detail::ClassifyWindowsPath(path) !=
+        qv::detail::WindowsDevice::kNone) {
+      throw ToolError(path + ": error: not a regular file");
+    }
+#endif
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     if (error || !fs::exists(status)) {

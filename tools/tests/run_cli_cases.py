@@ -15,6 +15,7 @@ A case in the table:
     no-err
     platform: linux                       (optional: only where the tool's
                                            default platform is this one)
+    wine: no                              (optional: not under Wine)
 
 "{version}" in expected lines stands for the tool's version, "{platform}" for
 its default platform (--platform: linux, or win for the Windows build). A
@@ -24,15 +25,23 @@ Arguments may name generated inputs: {deep} (a million nested elements),
 markup that a naive scan skips), {deep-strict} (nested features that only
 strict XML parsers see), {binary} (a file with NUL bytes), {dir} (a
 directory), {crlines} (CR, CRLF and LF line ends), {linktree} (a source tree
-with a symbolic link out of it), {utf8} (a document whose name is not ASCII),
-{long-name} (a name of 100,000 components), {odd-names} (names with control
-characters, a stray byte, a backtick, a Mermaid directive, characters above
-U+FFFF before a finding, and names with Unicode white space or only blanks), {bom} (a finding on line 1 after a UTF-8
-byte order mark), {utf16} (a document saved as UTF-16), {strict} (XML that the library reads
+with a symbolic link out of it), {srctree} (a plain source tree), {aux} (a
+file of a name Windows reserves), {utf8} (a document whose name is not
+ASCII), {long-name} (a name of 100,000 components), {odd-names} (names with
+control characters, a stray byte, a backtick, a Mermaid directive,
+characters above U+FFFF before a finding, and names with Unicode white space
+or only blanks), {bom} (a finding on line 1 after a UTF-8 byte order mark),
+{utf16} (a document saved as UTF-16), {strict} (XML that the library reads
 and strict parsers refuse).
 
 Run from anywhere: fixtures are looked up in --fixtures, which is also the
 working directory of every run, so messages show the fixtures' plain names.
+
+--wine (a Windows tool under Wine): the generated inputs are named as
+Windows gives paths, with drive letter Z: (Wine's name for the root) and
+backslashes, a backslash in the output compares equal to a slash, and the
+cases marked "wine: no" are skipped: Wine shows a Unix symbolic link as
+the file or folder it points to, where Windows would show a link.
 """
 import argparse
 import os
@@ -57,7 +66,7 @@ def parse_cases(path):
         if key == "case":
             cases.append({"name": value, "line": number, "out": [], "err": [],
                           "not-out": []})
-        elif key in ("run", "stdin", "exit", "platform"):
+        elif key in ("run", "stdin", "exit", "platform", "wine"):
             cases[-1][key] = value
         elif key in ("out", "err", "not-out"):
             cases[-1][key].append(value)
@@ -97,6 +106,10 @@ def generated_inputs(directory):
     with open(utf8, "w", encoding="utf-8") as out:
         out.write('<Features><Feature name="Editor" enabled="1" '
                   'configurableInRelease="1"/></Features>')
+    # A file whose name Windows reserves for a device.
+    aux = os.path.join(directory, "aux.xml")
+    with open(aux, "w", encoding="ascii") as out:
+        out.write("<Features/>")
     crlines = os.path.join(directory, "crlines.xml")
     with open(crlines, "wb") as out:
         out.write(b'<Features>\r<!-- a CR alone ends a line -->\r'
@@ -111,6 +124,12 @@ def generated_inputs(directory):
         out.write('bool a = IsFeatureEnabled("Inside/Tree");\n')
     with open(os.path.join(outside, "out.cc"), "w", encoding="ascii") as out:
         out.write('bool b = IsFeatureEnabled("Outside/Tree");\n')
+    # A plain source tree, given by its absolute path (under Wine: a drive
+    # letter and backslashes).
+    srctree = os.path.join(directory, "srctree")
+    os.makedirs(os.path.join(srctree, "sub"))
+    with open(os.path.join(srctree, "sub", "in.cc"), "w", encoding="ascii") as out:
+        out.write('bool c = IsFeatureEnabled("Source/Tree");\n')
     os.symlink(outside, os.path.join(linktree, "link"))
     os.symlink(os.path.join(outside, "out.cc"), os.path.join(linktree, "file.cc"))
     long_name = os.path.join(directory, "long-name.xml")
@@ -156,7 +175,8 @@ def generated_inputs(directory):
     inputs["strict"] = strict
     inputs.update({"long-name": long_name, "odd-names": odd_names})
     inputs.update({"binary": binary, "dir": directory, "utf8": utf8,
-                   "linktree": linktree, "crlines": crlines})
+                   "linktree": linktree, "srctree": srctree, "aux": aux,
+                   "crlines": crlines})
     return inputs
 
 
@@ -166,16 +186,23 @@ def substitute(text, substitutions):
     return text
 
 
-def squeeze(text):
+def squeeze(text, windows_paths=False):
+    if windows_paths:
+        text = text.replace("\\", "/")
     return " ".join(text.split())
 
 
-def holds_in_order(actual, expected):
+def windows_path(path):
+    """A path of the build machine as a program under Wine names it."""
+    return "Z:" + path.replace("/", "\\")
+
+
+def holds_in_order(actual, expected, windows_paths):
     """Whether the lines `expected` appear among `actual` in this order."""
-    lines = [squeeze(line) for line in actual.splitlines()]
+    lines = [squeeze(line, windows_paths) for line in actual.splitlines()]
     position = 0
     for want in expected:
-        want = squeeze(want)
+        want = squeeze(want, windows_paths)
         while position < len(lines) and lines[position] != want:
             position += 1
         if position == len(lines):
@@ -184,7 +211,7 @@ def holds_in_order(actual, expected):
     return None
 
 
-def run_case(case, qvfm, fixtures, substitutions):
+def run_case(case, qvfm, fixtures, substitutions, windows_paths):
     """qvfm: the command that runs the tool (an emulator may come first)."""
     args = [substitute(arg, substitutions) for arg in shlex.split(case["run"])]
     stdin = None
@@ -199,14 +226,14 @@ def run_case(case, qvfm, fixtures, substitutions):
         problems.append(f"exit code {result.returncode}, expected {case.get('exit', '0')}")
     for stream, text in (("out", out), ("err", err)):
         expected = [substitute(line, substitutions) for line in case[stream]]
-        missing = holds_in_order(text, expected)
+        missing = holds_in_order(text, expected, windows_paths)
         if missing is not None:
             problems.append(f"std{stream} lacks the line (in order): {missing!r}")
         if case.get("no-" + stream) and text:
             problems.append(f"std{stream} should be empty")
-    present = {squeeze(line) for line in out.splitlines()}
+    present = {squeeze(line, windows_paths) for line in out.splitlines()}
     for unwanted in case["not-out"]:
-        if squeeze(substitute(unwanted, substitutions)) in present:
+        if squeeze(substitute(unwanted, substitutions), windows_paths) in present:
             problems.append(f"stdout holds the line {unwanted!r}")
     if "Traceback" in err or "terminate called" in err:
         problems.append("stderr shows a crash")
@@ -231,6 +258,8 @@ def main():
                              "CMake lists are), for a cross build")
     parser.add_argument("--without", action="append", default=[],
                         metavar="COMMAND", help="a command the build leaves out")
+    parser.add_argument("--wine", action="store_true",
+                        help="the tool runs under Wine (see above)")
     options = parser.parse_args()
     qvfm = [part for part in options.emulator.split(";") if part] + [options.qvfm]
     cases = []
@@ -238,15 +267,20 @@ def main():
     for case in parse_cases(options.cases):
         words = shlex.split(case.get("run", ""))
         if (words and words[0] in options.without) or \
-                case.get("platform", options.platform) != options.platform:
+                case.get("platform", options.platform) != options.platform or \
+                (options.wine and case.get("wine") == "no"):
             skipped += 1
         else:
             cases.append(case)
     with tempfile.TemporaryDirectory() as scratch:
         substitutions = generated_inputs(scratch)
+        if options.wine:
+            substitutions = {key: windows_path(path)
+                             for key, path in substitutions.items()}
         substitutions["version"] = options.version
         substitutions["platform"] = options.platform
-        results = [run_case(case, qvfm, options.fixtures, substitutions)
+        results = [run_case(case, qvfm, options.fixtures, substitutions,
+                            options.wine)
                    for case in cases]
     passed = sum(results)
     print(f"{passed} passed, {len(results) - passed} failed, {skipped} skipped")
