@@ -2,7 +2,8 @@
 // host_features.h (qvfm_add_feature_header in CMakeLists.txt): a misspelt
 // name is a compile error, not a feature that is silently always off.
 //
-// Usage: host_handles [RUNTIME_DOCUMENT]   (default: the example's features.xml)
+// Usage: host_handles [RUNTIME_DOCUMENT]   (default: the example's
+// features.xml)
 #include <qv/feature.h>
 #include <qv/feature_manager.h>
 
