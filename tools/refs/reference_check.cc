@@ -92,7 +92,10 @@ bool Known(const Resolved& resolved) { return resolved.names.size() == 1; }
 located::Finding At(const ScannedFile& file, std::size_t index,
                     std::string rule, std::string message) {
   const located::Position at = file.positions[index];
-  return {file.label, at.line, at.column, std::move(rule), std::move(message)};
+  located::Finding finding{file.label, at.line, at.column, std::move(rule),
+                           std::move(message)};
+  finding.utf16Column = at.utf16Column;  // SARIF counts UTF-16 code units
+  return finding;
 }
 
 class Checker {
