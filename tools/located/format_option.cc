@@ -32,4 +32,9 @@ FindingFormat ChosenFormat(const CLI::App& command, const std::string& format,
 
 std::string LintHelpUri() { return QVFM_LINT_HELP_URI; }
 
+std::string LocalLintHelpUri() {
+  const std::string configured = LintHelpUri();
+  return configured.empty() ? std::string(QVFM_LINT_DOC_FILE) : configured;
+}
+
 }  // namespace qvfm_tool::located

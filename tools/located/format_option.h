@@ -20,6 +20,9 @@ FindingFormat ChosenFormat(const CLI::App& command, const std::string& format,
 // Where SARIF rule descriptions link to: the place the build names for
 // docs/lint.md, or "" (no link) when it names none.
 std::string LintHelpUri();
+// Where an editor on this machine finds docs/lint.md: the configured place,
+// else the copy installed with the tool (a file: URI).
+std::string LocalLintHelpUri();
 
 }  // namespace qvfm_tool::located
 

@@ -61,7 +61,7 @@ Json Diagnostic(const Json& range, int severity, const std::string& message,
   if (!rule.empty()) {
     diagnostic["code"] = rule;
     diagnostic["codeDescription"] = {
-        {"href", located::LintHelpUri() + "#" + rule}};
+        {"href", located::LocalLintHelpUri() + "#" + rule}};
   }
   return diagnostic;
 }
