@@ -21,19 +21,6 @@ namespace {
 
 using qvfm_tool::located::Finding;
 
-bool IsUtf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    if (static_cast<unsigned char>(text[i]) < 0x80) {
-      ++i;
-      continue;
-    }
-    const std::size_t length = qvfm_tool::Utf8SequenceLength(text, i);
-    if (length == 0) return false;
-    i += length;
-  }
-  return true;
-}
-
 // Findings from the input: records separated by "\n\n", fields (file, rule,
 // message) by NUL bytes; the first two bytes of a record give its position.
 std::vector<Finding> Findings(std::string_view input) {
@@ -99,7 +86,7 @@ void RunFindingFormatsInput(const std::uint8_t* data, std::size_t size) {
     }
     const auto parsed = nlohmann::json::parse(json, nullptr, false);
     QVFM_FUZZ_CHECK(!parsed.is_discarded());
-    if (IsUtf8(finding.message)) {
+    if (qvfm_tool::IsUtf8(finding.message)) {
       QVFM_FUZZ_CHECK(parsed["message"] == finding.message);
     }
   }
@@ -118,7 +105,7 @@ void RunFindingFormatsInput(const std::uint8_t* data, std::size_t size) {
     QVFM_FUZZ_CHECK(byte >= 0x20 && byte != 0x7F);
   }
   QVFM_FUZZ_CHECK(lines == findings.size());
-  QVFM_FUZZ_CHECK(IsUtf8(commands));
+  QVFM_FUZZ_CHECK(qvfm_tool::IsUtf8(commands));
 }
 
 }  // namespace qv::fuzz

@@ -41,19 +41,6 @@ bool PrintableAscii(std::string_view text) {
                      [](char c) { return c >= 0x20 && c <= 0x7E; });
 }
 
-bool ValidUtf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    if (static_cast<unsigned char>(text[i]) < 0x80) {
-      ++i;
-      continue;
-    }
-    const std::size_t length = qvfm_tool::Utf8SequenceLength(text, i);
-    if (length == 0) return false;
-    i += length;
-  }
-  return true;
-}
-
 // The bytes of a Python str literal (as UTF-8) or bytes literal, for the
 // escapes a literal of PythonLiteral may hold.
 std::string PythonValue(std::string_view literal) {
@@ -105,7 +92,7 @@ void CheckName(const std::string& name) {
 
   const std::string python = generate::PythonLiteral(name);
   QVFM_FUZZ_CHECK(PrintableAscii(python));
-  QVFM_FUZZ_CHECK((python.front() == 'b') == !ValidUtf8(name));
+  QVFM_FUZZ_CHECK((python.front() == 'b') == !qvfm_tool::IsUtf8(name));
   QVFM_FUZZ_CHECK(PythonValue(python) == name);
 
   const std::string camel = generate::CamelIdentifier("k", name);

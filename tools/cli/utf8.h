@@ -14,6 +14,9 @@ namespace qvfm_tool {
 // U+10FFFF), or 0 when none starts there.
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t i);
 
+// Whether every byte of `text` belongs to a well-formed UTF-8 sequence.
+bool IsUtf8(std::string_view text);
+
 // Appends the UTF-8 encoding of the code point `code` (up to 0x1FFFFF; the
 // caller keeps it to what it decodes).
 void AppendUtf8(std::string& out, unsigned long code);
