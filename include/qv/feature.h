@@ -70,6 +70,8 @@ inline bool IsFeatureEnabled(std::string_view name) {
   return IsFeatureEnabled(name.data(), name.size());
 }
 
+struct FeatureDetail;
+
 // A handle of one feature, named when it is made. It asks the global
 // manager, whichever manager that is at the time of the call: a handle may
 // be made before InitFeatureManager() (as a static, say) and used across
@@ -110,6 +112,10 @@ class QVFM_EXPORT Feature {
   // The name the handle was made with. Valid while the handle lives.
   std::string_view name() const { return {name_, length_}; }
 
+  // GetFeatureDetail(name()): the answer with its reason, recorded as
+  // IsEnabled() records it. Inline (see below).
+  FeatureDetail GetDetail() const;
+
  private:
   // Asks the manager and keeps the answer, packed with the generation it
   // belongs to; returns the packed answer.
@@ -119,6 +125,133 @@ class QVFM_EXPORT Feature {
   std::size_t length_;
   mutable std::atomic<std::uint64_t> answer_{0};
 };
+
+// Why a feature answers as it does: the step of the resolution that decided
+// (as `qvfm explain` names it), with the OpenTelemetry
+// `feature_flag.result.reason` each one maps to.
+//
+//   reason               decided by                                   OTel
+//   kOverride            a remote override of the name                targeting_match
+//   kRuntimeDocument     the runtime document (its entry configurable) static
+//   kBuiltinDocument     the built-in document                        default
+//   kAncestorDisabled    an ancestor path is disabled                 disabled
+//   kStageDisabled       the deciding entry's own stage is Disabled   disabled
+//   kNotConfigurable     a runtime entry exists but is not            default
+//                        configurable, so it was ignored
+//   kUnknownName         no document or override knows the name      error
+//   kEmptyName           the empty name                               error
+//   kNoManager           the library is not initialised               error
+enum class FeatureReason : int {
+  kOverride = 0,
+  kRuntimeDocument = 1,
+  kBuiltinDocument = 2,
+  kAncestorDisabled = 3,
+  kStageDisabled = 4,
+  kNotConfigurable = 5,
+  kUnknownName = 6,
+  kEmptyName = 7,
+  kNoManager = 8,
+};
+
+// An answer of the library with its reason. `enabled` and `stage` are
+// exactly what IsFeatureEnabled() and GetFeatureStage() answer for the name.
+// `decidedBy` is the document entry, override or ancestor path that decided,
+// a view into the manager's storage valid until DeinitFeatureManager(); empty
+// when nothing decided.
+//
+// Thread-safety: a plain value.
+struct FeatureDetail {
+  bool enabled;
+  QVFeatureEnableStage::LifeCycleStage stage;
+  FeatureReason reason;
+  std::string_view decidedBy;
+};
+
+// The detail as it crosses the library boundary: pointers, lengths and ints
+// only, the same layout in every standard library (std::string_view is not).
+struct FeatureDetailData {
+  const char* decidedBy;
+  QVFMLength decidedByLength;
+  int enabled;  // 0 or 1
+  int stage;    // a QVFeatureEnableStage::LifeCycleStage
+  int reason;   // a FeatureReason
+};
+
+// Fills `*out` with the detail of the feature named by the `length` bytes at
+// `name`, recorded exactly as IsFeatureEnabled(name, length) records it.
+// Allocates nothing; does not keep `name`. `out` must not be null.
+//
+// Thread-safety: as IsFeatureEnabled(const char*, QVFMLength).
+QVFM_EXPORT void GetFeatureDetail(const char* name, QVFMLength length,
+                                  FeatureDetailData* out);
+
+// The detail of a feature as a value.
+inline FeatureDetail ToFeatureDetail(const FeatureDetailData& data) {
+  return {data.enabled != 0,
+          static_cast<QVFeatureEnableStage::LifeCycleStage>(data.stage),
+          static_cast<FeatureReason>(data.reason),
+          std::string_view(data.decidedBy, data.decidedByLength)};
+}
+
+// GetFeatureDetail() for a view: the answer, the stage and why.
+inline FeatureDetail GetFeatureDetail(std::string_view name) {
+  FeatureDetailData data{};
+  GetFeatureDetail(name.data(), name.size(), &data);
+  return ToFeatureDetail(data);
+}
+
+inline FeatureDetail Feature::GetDetail() const {
+  return GetFeatureDetail(name());
+}
+
+// Told of the first answer of each name, once per name per manager: an exact
+// exposure event, since an answer once given never changes.
+//
+// OnFirstAnswer() runs on the querying thread, on the query that first
+// answers the name (through any entry point: the manager's interface, the
+// std::string_view query, a Feature handle, GetFeatureDetail() or the C
+// interface), outside every lock of the library. It may query features
+// itself (those queries may call it again, for their own names); it cannot
+// change any answer. `name` and `detail.decidedBy` are valid during the call
+// only.
+class FeatureObserver {
+ public:
+  virtual ~FeatureObserver() = default;
+  virtual void OnFirstAnswer(std::string_view name,
+                             const FeatureDetail& detail) noexcept = 0;
+};
+
+// The observer as the library calls it, with a context pointer.
+using FeatureObserverFunction = void (*)(void* context, const char* name,
+                                         QVFMLength length,
+                                         const FeatureDetailData* detail);
+
+// Sets the function told of every first answer from now on (null removes
+// it); replaces any observer set before, also one set through the C
+// interface. The caller owns `context` and keeps it alive until the
+// function is removed or replaced or DeinitFeatureManager() runs.
+//
+// Thread-safety: while no query, initialisation or tear-down runs.
+QVFM_EXPORT void SetFeatureObserverFunction(FeatureObserverFunction function,
+                                            void* context);
+
+// Sets `observer` (null removes it). The host owns the observer and keeps it
+// alive until it is removed or replaced or DeinitFeatureManager() runs.
+//
+// Thread-safety: while no query, initialisation or tear-down runs.
+inline void SetFeatureObserver(FeatureObserver* observer) {
+  if (observer == nullptr) {
+    SetFeatureObserverFunction(nullptr, nullptr);
+    return;
+  }
+  SetFeatureObserverFunction(
+      [](void* context, const char* name, QVFMLength length,
+         const FeatureDetailData* detail) {
+        static_cast<FeatureObserver*>(context)->OnFirstAnswer(
+            std::string_view(name, length), ToFeatureDetail(*detail));
+      },
+      observer);
+}
 
 }  // namespace qv
 

@@ -302,6 +302,65 @@ QVFM_EXPORT int qvfm_get_overridden_features(qvfm_override_visitor visit,
  * Thread-safety: any thread. */
 QVFM_EXPORT int qvfm_is_local_read_complete(void);
 
+/* ---- Evaluation details, the first-answer observer, usage ------------ */
+
+/* Why a feature answers as it does (qv::FeatureReason, whose table maps each
+ * to OpenTelemetry's feature_flag.result.reason). */
+enum {
+  QVFM_REASON_OVERRIDE = 0,
+  QVFM_REASON_RUNTIME_DOCUMENT = 1,
+  QVFM_REASON_BUILTIN_DOCUMENT = 2,
+  QVFM_REASON_ANCESTOR_DISABLED = 3,
+  QVFM_REASON_STAGE_DISABLED = 4,
+  QVFM_REASON_NOT_CONFIGURABLE = 5,
+  QVFM_REASON_UNKNOWN_NAME = 6,
+  QVFM_REASON_EMPTY_NAME = 7,
+  QVFM_REASON_NO_MANAGER = 8
+};
+
+/* An answer with its reason (qv::FeatureDetail). `decided_by` (not
+ * NUL-terminated; NULL when `decided_by_size` is 0) is the document entry,
+ * override or ancestor path that decided, valid until qvfm_deinit(). */
+typedef struct {
+  int enabled;
+  int stage;
+  int reason;
+  const char* decided_by;
+  size_t decided_by_size;
+} qvfm_detail;
+
+/* Fills `*out` with the detail of the feature named by the `size` bytes at
+ * `name`, recorded exactly as qvfm_is_enabled() records it. Returns
+ * QVFM_STATUS_SUCCESS, or QVFM_STATUS_FAILURE (and writes nothing) when `out`
+ * is NULL or `name` is NULL with a non-zero size. Without a manager the
+ * detail says so (QVFM_REASON_NO_MANAGER).
+ *
+ * Thread-safety: as qvfm_is_enabled(). */
+QVFM_EXPORT int qvfm_get_detail(const char* name, size_t size,
+                                qvfm_detail* out);
+
+/* Told of the first answer of each name, once per name per manager, on the
+ * querying thread, outside every lock of the library (qv::FeatureObserver).
+ * `name` and `detail` are valid during the call only. */
+typedef void (*qvfm_observer_fn)(void* context, const char* name,
+                                 size_t name_size, const qvfm_detail* detail);
+
+/* Sets the observer (NULL `fn` removes it), replacing any observer set
+ * before through either interface. The caller keeps `context` alive until
+ * the observer is removed or replaced or qvfm_deinit() runs. Returns
+ * QVFM_STATUS_SUCCESS.
+ *
+ * Thread-safety: while no query, initialisation or tear-down runs. */
+QVFM_EXPORT int qvfm_set_observer(qvfm_observer_fn fn, void* context);
+
+/* Writes the usage ledger (qv::WriteFeatureUsage()) as JSON to the file at
+ * `path` (UTF-8), atomically: a temporary file in the same folder, then a
+ * rename. Returns QVFM_STATUS_SUCCESS, or QVFM_STATUS_FAILURE (the file is
+ * then untouched) without a manager, for a NULL path or when writing fails.
+ *
+ * Thread-safety: any thread, while no initialisation or tear-down runs. */
+QVFM_EXPORT int qvfm_write_usage(const char* path);
+
 /* ---- Assertion reporting --------------------------------------------- */
 
 /* Receives a failed assertion: (condition, file, line, message). `condition`
