@@ -10,6 +10,7 @@
 #include "lsp/hover_text.h"
 #include "lsp/json_rpc.h"
 #include "lsp/message_framing.h"
+#include "lsp/rename.h"
 #include "lsp/text_position.h"
 #include "qv/version.h"
 
@@ -60,6 +61,7 @@ Json Capabilities() {
       {"definitionProvider", true},
       {"referencesProvider", true},
       {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
+      {"renameProvider", {{"prepareProvider", true}}},
   };
 }
 
@@ -137,6 +139,8 @@ Json Server::Request(const std::string& method, const Json& params) {
   if (method == "textDocument/definition") return Define(params);
   if (method == "textDocument/references") return References(params);
   if (method == "textDocument/codeAction") return CodeActions(params);
+  if (method == "textDocument/prepareRename") return PrepareRename(params);
+  if (method == "textDocument/rename") return Rename(params);
   throw RpcError{kMethodNotFound, "no method \"" + method + "\""};
 }
 
@@ -304,6 +308,24 @@ Json Server::CodeActions(const Json& params) {
                        {"edit", {{"changes", {{document.uri, {edit}}}}}}});
   }
   return actions;
+}
+
+Json Server::PrepareRename(const Json& params) {
+  const OpenDocument& document = DocumentOf(params);
+  const LineIndex index(document.text);
+  return RenameTarget(
+      workspace_, document,
+      index.OffsetOf(ParsePosition(Member(params, "position"))));
+}
+
+Json Server::Rename(const Json& params) {
+  const OpenDocument& document = DocumentOf(params);
+  const LineIndex index(document.text);
+  const std::size_t offset =
+      index.OffsetOf(ParsePosition(Member(params, "position")));
+  const std::optional<NameAt> name = FeatureAt(workspace_, document, offset);
+  if (!name) throw RpcError{kRequestFailed, "no feature name stands here"};
+  return RenameEdit(workspace_, name->name, StringMember(params, "newName"));
 }
 
 void Server::Publish(const OpenDocument& document) {
