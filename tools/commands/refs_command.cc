@@ -22,6 +22,7 @@
 #include "refs/refs_rules.h"
 #include "refs/source_tree.h"
 #include "refs/tree_scan.h"
+#include "refs/workspace_settings.h"
 
 namespace qvfm_tool {
 
@@ -35,6 +36,7 @@ struct RefsOptions {
   std::vector<std::string> generatedHeaders;
   bool builtinUnused = false;
   bool verbose = false;
+  bool noConfig = false;
   std::string baseline;
   std::string writeBaseline;
   std::string format = "text";
@@ -261,7 +263,22 @@ refs::GeneratedConstants GeneratedConstantsOf(
   return constants;
 }
 
-int RunRefs(const CLI::App& app, const RefsOptions& options) {
+// The options under `.qvfm.json` of the current directory, the workspace
+// root as an editor opens it: each of --runtime, --function and --exclude
+// given replaces the file's key ("runtime", "functions", "excludes").
+RefsOptions WithSettingsFile(const CLI::App& app, RefsOptions options) {
+  refs::WorkspaceSettings settings;
+  if (options.noConfig || !refs::ApplySettingsFile("", settings)) {
+    return options;
+  }
+  if (app.count("--runtime") == 0) options.runtimes = settings.runtime;
+  if (app.count("--function") == 0) options.functions = settings.functions;
+  if (app.count("--exclude") == 0) options.excludes = settings.excludes;
+  return options;
+}
+
+int RunRefs(const CLI::App& app, const RefsOptions& given) {
+  const RefsOptions options = WithSettingsFile(app, given);
   const located::FindingFormat format = CheckUsage(app, options);
   refs::ScanSettings settings = ScanSettingsOf(options);
   const std::vector<refs::DefinedFeatures> runtime =
@@ -346,6 +363,8 @@ Command AddRefsCommand(CLI::App& parent) {
                    "Report unused built-in features too");
         a.add_flag("--verbose", o.verbose,
                    "List dynamic references and attribute names");
+        a.add_flag("--no-config", o.noConfig,
+                   "Ignore .qvfm.json in the current directory");
         a.add_option("--baseline", o.baseline,
                      "Suppress the findings recorded in FILE")
             ->type_name("FILE");

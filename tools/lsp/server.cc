@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "cli/tool_error.h"
 #include "lsp/code_references.h"
 #include "lsp/completion.h"
 #include "lsp/diagnostics.h"
@@ -160,10 +161,19 @@ void Server::Notify(const std::string& method, const Json& params) {
 
 Json Server::Initialize(const Json& params) {
   workspace_.root = RootOf(params);
-  const std::string problem =
-      ApplySettingsFile(workspace_.root, workspace_.settings);
-  if (!problem.empty()) ShowError(problem);
-  ApplySettings(Member(params, "initializationOptions"), workspace_.settings);
+  try {
+    if (!workspace_.root.empty()) {
+      refs::ApplySettingsFile(workspace_.root, workspace_.settings);
+    }
+  } catch (const ToolError& error) {
+    ShowError(error.what());
+  }
+  try {
+    refs::ApplySettings(Member(params, "initializationOptions"),
+                        workspace_.settings);
+  } catch (const ToolError& error) {
+    throw RpcError{kInvalidParams, error.what()};
+  }
   state_ = State::kRunning;
   return {{"capabilities", Capabilities()},
           {"serverInfo", {{"name", "qvfm"}, {"version", QVFM_VERSION_STRING}}}};
@@ -217,9 +227,9 @@ void Server::Close(const Json& params) {
 
 void Server::Configure(const Json& params) {
   try {
-    ApplySettings(Member(params, "settings"), workspace_.settings);
-  } catch (const RpcError& error) {
-    ShowError(error.message);
+    refs::ApplySettings(Member(params, "settings"), workspace_.settings);
+  } catch (const ToolError& error) {
+    ShowError(error.what());
     return;
   }
   PublishAll();

@@ -7,6 +7,8 @@ A case in the table:
     case: what the case shows
     run: list --runtime runtime.xml       (arguments, split like a shell)
     stdin: runtime.xml                    (optional: a fixture fed as input)
+    cwd: lsp                              (optional: a folder of the fixtures
+                                           to run in, instead of their root)
     exit: 0
     out: a line that stdout must hold     (in this order, not necessarily
     err: a line that stderr must hold      adjacent; runs of blanks in a
@@ -66,7 +68,7 @@ def parse_cases(path):
         if key == "case":
             cases.append({"name": value, "line": number, "out": [], "err": [],
                           "not-out": []})
-        elif key in ("run", "stdin", "exit", "platform", "wine"):
+        elif key in ("run", "stdin", "exit", "platform", "wine", "cwd"):
             cases[-1][key] = value
         elif key in ("out", "err", "not-out"):
             cases[-1][key].append(value)
@@ -217,7 +219,8 @@ def run_case(case, qvfm, fixtures, substitutions, windows_paths):
     stdin = None
     if "stdin" in case:
         stdin = open(os.path.join(fixtures, case["stdin"]), "rb").read()
-    result = subprocess.run(qvfm + args, cwd=fixtures, input=stdin,
+    cwd = os.path.join(fixtures, case["cwd"]) if "cwd" in case else fixtures
+    result = subprocess.run(qvfm + args, cwd=cwd, input=stdin,
                             capture_output=True, timeout=60)
     out = result.stdout.decode("utf-8", "replace")
     err = result.stderr.decode("utf-8", "replace")
