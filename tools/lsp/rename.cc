@@ -1,5 +1,6 @@
 #include "lsp/rename.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -25,10 +26,10 @@ namespace {
   throw RpcError{kRequestFailed, "cannot rename: " + why};
 }
 
-bool IsAtOrBelow(const std::string& path, const std::string& root) {
-  return path.size() >= root.size() &&
-         path.compare(0, root.size(), root) == 0 &&
-         (path.size() == root.size() || path[root.size()] == '/');
+// Whether `name` is the feature path `top` or a path below it.
+bool IsAtOrBelow(const std::string& name, const std::string& top) {
+  return name.size() >= top.size() && name.compare(0, top.size(), top) == 0 &&
+         (name.size() == top.size() || name[top.size()] == '/');
 }
 
 std::string LastName(const std::string& path) {
@@ -38,14 +39,11 @@ std::string LastName(const std::string& path) {
 // What both a document's attribute and a C++ literal hold as written:
 // nothing a rename would have to escape.
 bool NeedsEscaping(const std::string& name) {
-  for (const char c : name) {
+  return std::any_of(name.begin(), name.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F || c == '"' || c == '\'' || c == '\\' ||
-        c == '<' || c == '&') {
-      return true;
-    }
-  }
-  return false;
+    return byte < 0x20 || byte == 0x7F || c == '"' || c == '\'' || c == '\\' ||
+           c == '<' || c == '&';
+  });
 }
 
 // The renamed path, from the new last name or the new path.
@@ -212,67 +210,79 @@ std::string Where(const refs::ScannedFile& file, std::size_t reference) {
          std::to_string(at.column);
 }
 
+// What a rename of `path` does to one reference of `source`: edits a
+// literal that names it or a path below it; refuses a literal it cannot
+// rewrite exactly and a name built at run time that may be it.
+void RenameReference(const ScannedSource& source, std::size_t i,
+                     const std::string& path, const std::string& newPath,
+                     Changes& changes) {
+  const refs::SourceReference& reference = source.scanned.scan.references[i];
+  if (reference.kind != refs::ReferenceKind::kFeature) return;
+  if (reference.argument == refs::ArgumentKind::kDynamic &&
+      reference.value.find(LastName(path)) != std::string::npos) {
+    Refuse(Where(source.scanned, i) + ": the name " + Quoted(reference.value) +
+           " is built at run time and may be " + Quoted(path) +
+           ": rewrite it by hand first");
+  }
+  if (reference.argument != refs::ArgumentKind::kLiteral ||
+      !IsAtOrBelow(reference.value, path)) {
+    return;
+  }
+  const std::string spelt = "\"" + reference.value + "\"";
+  if (source.text.compare(reference.offset, spelt.size(), spelt) != 0) {
+    Refuse(Where(source.scanned, i) + ": " + Quoted(reference.value) +
+           " is written as more than one plain literal (concatenated, "
+           "escaped, raw or prefixed): write it as one first");
+  }
+  AddEdit(changes, source.uri, LineIndex(source.text), reference.offset + 1,
+          reference.offset + 1 + reference.value.size(),
+          newPath + reference.value.substr(path.size()));
+}
+
+// Whether a constant reference of files[file] may stand for `path` or a
+// path below it: exactly, when each of its constants holds one string;
+// else when its spelling or a string it may hold has the renamed name.
+bool MayName(refs::ConstantScopes& scopes, std::size_t file,
+             const refs::SourceReference& reference, const std::string& path) {
+  const std::string renamed = LastName(path);
+  bool may = reference.value.find(renamed) != std::string::npos;
+  std::string joined;
+  bool known = true;
+  for (const refs::ArgumentPiece& piece : reference.pieces) {
+    if (!piece.name) {
+      joined += piece.text;
+      continue;
+    }
+    const refs::ConstantValues& values = scopes.Find(file, piece.text);
+    known = known && values.size() == 1;
+    for (const std::string& value : values) {
+      may = may || value.find(renamed) != std::string::npos;
+      joined += value;
+    }
+  }
+  return known ? IsAtOrBelow(joined, path) : may;
+}
+
 // The literals' edits; refuses at the first use it cannot rewrite.
 void RenameInCode(const Workspace& workspace, const std::string& path,
                   const std::string& newPath, Changes& changes) {
   std::vector<refs::ScannedFile> files;
-  const std::string renamed = LastName(path);
   VisitSources(workspace, [&](ScannedSource& source) {
-    const LineIndex index(source.text);
-    const refs::FileScan& scan = source.scanned.scan;
-    for (std::size_t i = 0; i < scan.references.size(); ++i) {
-      const refs::SourceReference& reference = scan.references[i];
-      if (reference.kind != refs::ReferenceKind::kFeature) continue;
-      if (reference.argument == refs::ArgumentKind::kDynamic &&
-          reference.value.find(renamed) != std::string::npos) {
-        Refuse(Where(source.scanned, i) + ": the name " +
-               Quoted(reference.value) + " is built at run time and may be " +
-               Quoted(path) + ": rewrite it by hand first");
-      }
-      if (reference.argument != refs::ArgumentKind::kLiteral ||
-          !IsAtOrBelow(reference.value, path)) {
-        continue;
-      }
-      const std::string spelt = "\"" + reference.value + "\"";
-      if (source.text.compare(reference.offset, spelt.size(), spelt) != 0) {
-        Refuse(Where(source.scanned, i) + ": " + Quoted(reference.value) +
-               " is written as more than one plain literal (concatenated, "
-               "escaped, raw or prefixed): write it as one first");
-      }
-      AddEdit(changes, source.uri, index, reference.offset + 1,
-              reference.offset + 1 + reference.value.size(),
-              newPath + reference.value.substr(path.size()));
+    for (std::size_t i = 0; i < source.scanned.scan.references.size(); ++i) {
+      RenameReference(source, i, path, newPath, changes);
     }
     files.push_back(std::move(source.scanned));
   });
-  // Constants: the name they hold is resolved as refs resolves it.
+  // Constants, resolved as refs resolves them.
   refs::ConstantScopes scopes(files);
   for (std::size_t f = 0; f < files.size(); ++f) {
     const std::vector<refs::SourceReference>& references =
         files[f].scan.references;
     for (std::size_t i = 0; i < references.size(); ++i) {
-      const refs::SourceReference& reference = references[i];
-      if (reference.kind != refs::ReferenceKind::kFeature ||
-          reference.argument != refs::ArgumentKind::kIdentifier) {
-        continue;
-      }
-      bool may = reference.value.find(renamed) != std::string::npos;
-      std::string joined;
-      bool known = true;
-      for (const refs::ArgumentPiece& piece : reference.pieces) {
-        if (!piece.name) {
-          joined += piece.text;
-          continue;
-        }
-        const refs::ConstantValues& values = scopes.Find(f, piece.text);
-        if (values.size() != 1) known = false;
-        for (const std::string& value : values) {
-          may = may || value.find(renamed) != std::string::npos;
-          joined += value;
-        }
-      }
-      if (known ? IsAtOrBelow(joined, path) : may) {
-        Refuse(Where(files[f], i) + ": " + Quoted(reference.value) +
+      if (references[i].kind == refs::ReferenceKind::kFeature &&
+          references[i].argument == refs::ArgumentKind::kIdentifier &&
+          MayName(scopes, f, references[i], path)) {
+        Refuse(Where(files[f], i) + ": " + Quoted(references[i].value) +
                " names it through a constant, which a rename does not "
                "rewrite: change the constant by hand first");
       }

@@ -460,12 +460,12 @@ TEST(LspRename, EditsTheDocumentAndEveryLiteral) {
 // the nested "Collate/Pages".
 TEST(LspRename, HoverCountsTheCodeReferences) {
   const RenameWorkspace workspace;
-  const Exchange exchange = Serve(
-      workspace.Open() +
-      Message(RequestOf(2, "textDocument/hover",
-                        At(workspace.document.c_str(), 1, 20))) +
-      Message(RequestOf(3, "textDocument/hover",
-                        At(workspace.a.c_str(), 3, 45))));
+  const Exchange exchange =
+      Serve(workspace.Open() +
+            Message(RequestOf(2, "textDocument/hover",
+                              At(workspace.document.c_str(), 1, 20))) +
+            Message(RequestOf(3, "textDocument/hover",
+                              At(workspace.a.c_str(), 3, 45))));
   const std::string collate =
       exchange.ResponseTo(2)["result"]["contents"]["value"];
   EXPECT_NE(collate.find("\n2 code references in the workspace\n"),
