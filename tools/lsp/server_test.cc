@@ -440,6 +440,8 @@ TEST(LspRename, EditsTheDocumentAndEveryLiteral) {
       {workspace.a,
        {EditOf(2, 40, 47, "Sorting"), EditOf(3, 40, 53, "Sorting/Pages")}},
       {workspace.b, {EditOf(1, 49, 56, "Sorting")}}};
+  EXPECT_EQ(exchange.ResponseTo(1)["result"]["capabilities"]["renameProvider"],
+            Json({{"prepareProvider", true}}));
   EXPECT_EQ(exchange.ResponseTo(2)["result"]["changes"], expected);
   // "Collate/Pages" in the code, renamed by its last name.
   const Json nested = exchange.ResponseTo(3)["result"]["changes"];
@@ -490,6 +492,10 @@ TEST(LspRename, RefusesWhatItCannotRewriteExactly) {
       {"a constant", 7, "Tint", "through a constant"},
       {"concatenated literals", 8, "Wan", "more than one plain literal"},
       {"a name that exists", 1, "Relief", "\"Relief\" exists already"},
+      {"a name the built-in document has", 6, "AboutDialogPrefetch",
+       "exists already: the built-in document defines"},
+      {"a feature of the built-in document", 9, "Caching",
+       "the built-in document defines \"AboutDialogCaching\""},
       {"an empty name", 1, "", "[nameless-feature]"},
       {"white space", 1, "Sorting ", "[name-whitespace]"},
       {"a slash: a move", 1, "Group/Sorting", "does not move"},
