@@ -128,6 +128,7 @@ class DefinitionWalk : public located::WalkVisitor {
                   " with a reference (&...;): write it out first";
       } else {
         sites.push_back(*site);
+        elements_.insert(site->element);
       }
       return;
     }
@@ -135,9 +136,7 @@ class DefinitionWalk : public located::WalkVisitor {
     // Below the renamed feature: renamed with it when nested in it, which
     // a name holding "/" need not be.
     for (pugi::xml_node up = element.parent(); up; up = up.parent()) {
-      for (const NameSite& site : sites) {
-        if (site.element == located_.Offset(up)) return;
-      }
+      if (elements_.count(located_.Offset(up)) != 0) return;
     }
     problem = "the document defines " + Quoted(path) +
               " outside the element of " + Quoted(renamed_) +
@@ -152,6 +151,7 @@ class DefinitionWalk : public located::WalkVisitor {
   const located::LocatedDocument& located_;
   const std::string& text_;
   std::string renamed_;
+  std::set<std::size_t> elements_;  // offsets of the sites' elements
 };
 
 using Changes = std::map<std::string, Json>;  // TextEdit[] by URI

@@ -520,5 +520,34 @@ TEST(LspRename, RefusesWhatItCannotRewriteExactly) {
   }
 }
 
+// Definitions a rename cannot edit exactly: a path below the renamed one
+// written with a "/" instead of nesting, and a name spelt with a character
+// reference. The document is the editor's only (no workspace on disk).
+TEST(LspRename, RefusesDefinitionsItCannotEditExactly) {
+  const char* kUri = "file:///ws/spelt.xml";
+  const char* kText =
+      "<Features>\n"
+      "  <Feature name=\"A\" enabled=\"1\" />\n"
+      "  <Feature name=\"A/B\" enabled=\"1\" />\n"
+      "  <Feature name=\"C&#68;\" enabled=\"1\" />\n"
+      "</Features>\n";
+  const Exchange exchange = Serve(
+      Initialize() +
+      Message(NotificationOf(
+          "textDocument/didOpen",
+          {{"textDocument",
+            {{"uri", kUri}, {"version", 1}, {"text", kText}}}})) +
+      Message(RequestOf(2, "textDocument/rename", RenameOf(kUri, 1, 20, "Z"))) +
+      Message(RequestOf(3, "textDocument/rename", RenameOf(kUri, 3, 20, "E"))));
+  EXPECT_NE(exchange.ResponseTo(2)["error"]["message"].get<std::string>().find(
+                "defines \"A/B\" outside the element of \"A\""),
+            std::string::npos)
+      << exchange.ResponseTo(2);
+  EXPECT_NE(exchange.ResponseTo(3)["error"]["message"].get<std::string>().find(
+                "spells the name of \"CD\" with a reference"),
+            std::string::npos)
+      << exchange.ResponseTo(3);
+}
+
 }  // namespace
 }  // namespace qvfm_tool::lsp
