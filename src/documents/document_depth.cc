@@ -85,13 +85,15 @@ class NestingScanner {
     return text_.compare(std::min(from, text_.size()), word.size(), word) == 0;
   }
 
-  void SkipWhitespace() {
-    while (IsWhitespace(At(at_))) ++at_;
-  }
+  // The hot loops below count in a local: a store to at_ could alias the
+  // text's bytes, so a member cursor would be written back at every byte.
+  void SkipWhitespace() { SkipWhile(IsWhitespace); }
 
   template <typename Predicate>
   void SkipWhile(Predicate predicate) {
-    while (predicate(At(at_))) ++at_;
+    std::size_t at = at_;
+    while (predicate(At(at))) ++at;
+    at_ = at;
   }
 
   // Past the first `terminator` from the cursor; false at the text's end.
@@ -222,9 +224,11 @@ class NestingScanner {
     for (;;) {
       // Plain characters in one tight loop: most of a document's bytes.
       // The text holds no NUL, so only its end is one.
-      while (at_ < text_.size() && text_[at_] != stop && text_[at_] != '&') {
-        ++at_;
+      std::size_t at = at_;
+      while (at < text_.size() && text_[at] != stop && text_[at] != '&') {
+        ++at;
       }
+      at_ = at;
       if (at_ >= text_.size() || text_[at_] == stop) return true;
       if (At(at_ + 1) != '#') {
         ++at_;
