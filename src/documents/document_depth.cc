@@ -25,21 +25,54 @@ namespace qv::detail {
 
 namespace {
 
-bool IsWhitespace(char c) {
+// The character classes of the reader's scans, as rules and as a table of
+// one bit per class and byte: the scan tests a class with one load.
+constexpr bool WhitespaceRule(char c) {
   return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
 
 // Element names: anything but white space, '/', '>', '?' and NUL. Bytes
 // above 0x7F are name characters.
-bool IsNameChar(char c) {
-  return c != '\0' && !IsWhitespace(c) && c != '/' && c != '>' && c != '?';
+constexpr bool NameRule(char c) {
+  return c != '\0' && !WhitespaceRule(c) && c != '/' && c != '>' && c != '?';
 }
 
 // Attribute names: anything but white space, '/', '<', '>', '=', '?', '!'
 // and NUL.
-bool IsAttributeNameChar(char c) {
-  return IsNameChar(c) && c != '<' && c != '=' && c != '!';
+constexpr bool AttributeNameRule(char c) {
+  return NameRule(c) && c != '<' && c != '=' && c != '!';
 }
+
+enum CharClass : unsigned char {
+  kWhitespace = 1,
+  kName = 2,
+  kAttributeName = 4,
+};
+
+struct CharClasses {
+  unsigned char of[256] = {};
+};
+
+constexpr CharClasses MakeCharClasses() {
+  CharClasses classes;
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    classes.of[byte] = static_cast<unsigned char>(
+        (WhitespaceRule(c) ? kWhitespace : 0) | (NameRule(c) ? kName : 0) |
+        (AttributeNameRule(c) ? kAttributeName : 0));
+  }
+  return classes;
+}
+
+constexpr CharClasses kCharClasses = MakeCharClasses();
+
+bool Is(CharClass charClass, char c) {
+  return (kCharClasses.of[static_cast<unsigned char>(c)] & charClass) != 0;
+}
+
+bool IsWhitespace(char c) { return Is(kWhitespace, c); }
+bool IsNameChar(char c) { return Is(kName, c); }
+bool IsAttributeNameChar(char c) { return Is(kAttributeName, c); }
 
 // The reader's digit table: 0-9, a-f and A-F, also for decimal references.
 int DigitValue(char c) {
