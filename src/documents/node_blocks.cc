@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <new>
 
 namespace qv::detail {
@@ -76,10 +77,10 @@ void NodeBlocks::Parsed() {
   }
   byAddress_.resize(blocks_.size());
   for (std::size_t i = 0; i < blocks_.size(); ++i) byAddress_[i] = i;
-  std::sort(
-      byAddress_.begin(), byAddress_.end(), [&](std::size_t a, std::size_t b) {
-        return std::less<const char*>()(blocks_[a].begin, blocks_[b].begin);
-      });
+  std::sort(byAddress_.begin(), byAddress_.end(),
+            [&](std::size_t a, std::size_t b) {
+              return std::less<>()(blocks_[a].begin, blocks_[b].begin);
+            });
   releasing_ = true;
 }
 
@@ -87,7 +88,8 @@ long NodeBlocks::Locate(const void* at) const {
   const auto after = std::upper_bound(
       byAddress_.begin(), byAddress_.end(), at,
       [&](const void* address, std::size_t block) {
-        return std::less<const void*>()(address, blocks_[block].begin);
+        return std::less<>()(address,
+                             static_cast<const void*>(blocks_[block].begin));
       });
   if (after == byAddress_.begin()) return -1;
   const std::size_t block = *(after - 1);
