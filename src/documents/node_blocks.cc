@@ -131,6 +131,7 @@ void NodeBlocks::Release(std::size_t index) {
   SetPreviousOf(blocks_[next].begin, PreviousOf(blocks_[index].begin));
   ::operator delete(blocks_[index].begin);
   blocks_[index].released = true;
+  ++released_;
 }
 
 }  // namespace qv::detail

@@ -49,6 +49,10 @@ class NodeBlocks {
   // parser allocated after `node`.
   void ReleaseBefore(const Node& node);
 
+  // The blocks the pool took, and how many of them were released.
+  std::size_t taken() const { return blocks_.size(); }
+  std::size_t released() const { return released_; }
+
  private:
   struct Block {
     char* begin = nullptr;
@@ -69,6 +73,7 @@ class NodeBlocks {
   std::vector<long> pinned_;            // scratch: blocks of ancestors
   std::size_t passed_ = 0;              // blocks_ before this are pending
   long reached_ = -1;                   // the block of the last node reached
+  std::size_t released_ = 0;
   bool releasing_ = false;
   NodeBlocks* previous_ = nullptr;
 };
