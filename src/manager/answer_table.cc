@@ -73,43 +73,50 @@ struct KeyLookup {
   }
 };
 
-// The ancestor verdict of `map` (the map `which`) for each of its keys, in
-// key order: whether no ancestor path of the key that the map holds is
-// disabled. The stack argument is at the top of this file.
-std::vector<bool> DocumentAncestors(const FeatureStageMap& map,
-                                    DocumentMap which) {
-  struct Prefix {
-    std::string_view path;
-    bool answer;  // MapAnswer() of the key
-  };
-  std::vector<bool> verdicts;
-  verdicts.reserve(map.size());
-  std::vector<Prefix> prefixes;  // keys that are prefixes of the current one
-  for (const auto& [path, stage] : map) {
-    while (!prefixes.empty() && !StartsWith(path, prefixes.back().path)) {
-      prefixes.pop_back();
+// The ancestor verdicts of one document map's keys, given in key order:
+// whether no ancestor path of the key that the map holds is disabled. The
+// stack argument is at the top of this file.
+class AncestorVerdicts {
+ public:
+  AncestorVerdicts(const FeatureStageMap& map, DocumentMap which)
+      : map_(map), which_(which) {}
+
+  // The verdict of the key `path` of the map, with its stage; the keys come
+  // in the map's order.
+  bool Next(std::string_view path, const QVFeatureEnableStage& stage) {
+    while (!prefixes_.empty() && !StartsWith(path, prefixes_.back().path)) {
+      prefixes_.pop_back();
     }
     bool ancestorsEnabled = true;
     if (IsOddPath(path)) {
       ancestorsEnabled =
           NoAncestorDisabled(path, [&](std::string_view ancestor) {
-            const auto it = map.find(ancestor);
-            return it == map.end() ? nullptr : &it->second;
+            const auto it = map_.find(ancestor);
+            return it == map_.end() ? nullptr : &it->second;
           });
     } else {
-      for (auto it = prefixes.rbegin(); it != prefixes.rend(); ++it) {
+      for (auto it = prefixes_.rbegin(); it != prefixes_.rend(); ++it) {
         if (path[it->path.size()] == '/') {
           ancestorsEnabled = it->answer;  // the nearest ancestor
           break;
         }
       }
     }
-    verdicts.push_back(ancestorsEnabled);
     const KeyLookup key{stage, ancestorsEnabled};
-    prefixes.push_back({path, *MapAnswer(key, which, path)});
+    prefixes_.push_back({path, *MapAnswer(key, which_, path)});
+    return ancestorsEnabled;
   }
-  return verdicts;
-}
+
+ private:
+  struct Prefix {
+    std::string_view path;
+    bool answer;  // MapAnswer() of the key
+  };
+
+  const FeatureStageMap& map_;
+  DocumentMap which_;
+  std::vector<Prefix> prefixes_;  // keys that are prefixes of the current one
+};
 
 // The key of an element of a sorted set or map of paths.
 const std::string& KeyOf(const std::string& key) { return key; }
@@ -135,15 +142,15 @@ bool SkipBelow(Iterator& it, Iterator end, std::string_view name) {
 struct DocumentName {
   std::string_view name;                          // a key of one of the maps
   const QVFeatureEnableStage* runtime = nullptr;  // null: not a runtime key
-  std::size_t runtimeIndex = 0;                   // its key's place there
+  bool runtimeAncestors = true;  // its verdict there, when a key
   const QVFeatureEnableStage* builtin = nullptr;  // null: not a built-in key
-  std::size_t builtinIndex = 0;
+  bool builtinAncestors = true;
   bool configurable = false;
   const std::vector<FeatureProperty>* properties = nullptr;
 };
 
 // One merge over the four sorted containers: every name of the runtime and
-// built-in maps once, in key order.
+// built-in maps once, in key order, with its ancestor verdicts.
 class DocumentNameWalk {
  public:
   explicit DocumentNameWalk(const AnswerSources& sources)
@@ -151,7 +158,9 @@ class DocumentNameWalk {
         runtime_(sources.runtime.begin()),
         builtin_(sources.builtin.begin()),
         configurable_(sources.configurable.begin()),
-        properties_(sources.properties.begin()) {}
+        properties_(sources.properties.begin()),
+        runtimeVerdicts_(sources.runtime, DocumentMap::kRuntime),
+        builtinVerdicts_(sources.builtin, DocumentMap::kBuiltin) {}
 
   bool Done() const {
     return runtime_ == sources_.runtime.end() &&
@@ -167,12 +176,14 @@ class DocumentNameWalk {
                             : std::string_view(builtin_->first);
     if (order <= 0) {
       found.runtime = &runtime_->second;
-      found.runtimeIndex = runtimeIndex_++;
+      found.runtimeAncestors =
+          runtimeVerdicts_.Next(found.name, *found.runtime);
       ++runtime_;
     }
     if (order >= 0) {
       found.builtin = &builtin_->second;
-      found.builtinIndex = builtinIndex_++;
+      found.builtinAncestors =
+          builtinVerdicts_.Next(found.name, *found.builtin);
       ++builtin_;
     }
     found.configurable =
@@ -197,16 +208,13 @@ class DocumentNameWalk {
   FeatureStageMap::const_iterator builtin_;
   FeaturePathSet::const_iterator configurable_;
   FeaturePropertyMap::const_iterator properties_;
-  std::size_t runtimeIndex_ = 0;
-  std::size_t builtinIndex_ = 0;
+  AncestorVerdicts runtimeVerdicts_;
+  AncestorVerdicts builtinVerdicts_;
 };
 
-// The lookup of one name of the walk: every fact comes from the merge, the
-// ancestor verdicts from DocumentAncestors().
+// The lookup of one name of the walk: every fact comes from the merge.
 struct WalkLookup {
   const DocumentName& found;
-  const std::vector<bool>& runtimeAncestors;
-  const std::vector<bool>& builtinAncestors;
 
   bool Configurable(std::string_view /*name*/) const {
     return found.configurable;
@@ -216,8 +224,8 @@ struct WalkLookup {
     return map == DocumentMap::kRuntime ? found.runtime : found.builtin;
   }
   bool AncestorsEnabled(DocumentMap map, std::string_view /*name*/) const {
-    return map == DocumentMap::kRuntime ? runtimeAncestors[found.runtimeIndex]
-                                        : builtinAncestors[found.builtinIndex];
+    return map == DocumentMap::kRuntime ? found.runtimeAncestors
+                                        : found.builtinAncestors;
   }
 };
 
@@ -265,10 +273,6 @@ void FeatureAnswerTable::CopyEntry(const AnswerEntry& from, AnswerEntry& to) {
 
 std::unique_ptr<FeatureAnswerTable> FeatureAnswerTable::Build(
     const AnswerSources& sources) {
-  const std::vector<bool> runtimeAncestors =
-      DocumentAncestors(sources.runtime, DocumentMap::kRuntime);
-  const std::vector<bool> builtinAncestors =
-      DocumentAncestors(sources.builtin, DocumentMap::kBuiltin);
   const std::size_t most = sources.runtime.size() + sources.builtin.size();
   std::unique_ptr<FeatureAnswerTable> table(
       new FeatureAnswerTable(most + most / 8 + 8, false));
@@ -276,16 +280,34 @@ std::unique_ptr<FeatureAnswerTable> FeatureAnswerTable::Build(
   while (!walk.Done()) {
     const DocumentName found = walk.Next();
     if (found.name.empty()) continue;
-    AnswerEntry& entry = table->Append(found.name, HashName(found.name));
+    // Placed in the slots once all are in (PlaceAll()).
+    AnswerEntry& entry = table->entries_[table->count_++];
+    entry.name = found.name;
+    entry.hash = HashName(found.name);
     entry.properties = found.properties;
     if (found.runtime != nullptr) {
       entry.runtimeStage = static_cast<std::int8_t>(found.runtime->getStage());
       if (IsOddPath(found.name)) table->oddRuntimeNames_.push_back(found.name);
     }
-    WalkLookup lookup{found, runtimeAncestors, builtinAncestors};
+    WalkLookup lookup{found};
     entry.documentAnswer = DocumentDecision(lookup, found.name).enabled;
   }
+  table->PlaceAll();
   return table;
+}
+
+void FeatureAnswerTable::PlaceAll() {
+  // A large table's slots lie far apart in memory: each entry's first slot
+  // is fetched a few entries ahead, so that the misses overlap.
+  constexpr std::size_t kAhead = 16;
+  for (std::size_t i = 0; i < count_; ++i) {
+#if defined(__GNUC__)
+    if (i + kAhead < count_) {
+      __builtin_prefetch(&slots_[entries_[i + kAhead].hash & mask_], 1);
+    }
+#endif
+    PlaceIndexed(slots_.get(), mask_, entries_[i].hash, i);
+  }
 }
 
 std::unique_ptr<FeatureAnswerTable> FeatureAnswerTable::Freeze(
