@@ -72,38 +72,48 @@ ByteMarks MarkEscapedBytes(std::string& text) {
   return marks;
 }
 
-// nlohmann's DOM builder, with the marked characters turned back into bytes
-// and a limit on nesting.
-class Builder : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
-  using Base = nlohmann::detail::json_sax_dom_parser<nlohmann::json>;
-
+// Gives the marked characters of each string back as bytes, then hands
+// every event on to `inner`.
+class Restoring : public nlohmann::json::json_sax_t {
  public:
-  Builder(nlohmann::json& document, const ByteMarks& marks,
-          std::size_t maxDepth)
-      : Base(document), marks_(marks), maxDepth_(maxDepth) {}
+  Restoring(const ByteMarks& marks, nlohmann::json::json_sax_t& inner)
+      : marks_(marks), inner_(inner) {}
 
-  bool string(std::string& value) { return Base::string(Restored(value)); }
-  bool key(std::string& value) { return Base::key(Restored(value)); }
-  bool start_object(std::size_t size) {
-    return Deeper() && Base::start_object(size);
+  bool null() override { return inner_.null(); }
+  bool boolean(bool value) override { return inner_.boolean(value); }
+  bool number_integer(number_integer_t value) override {
+    return inner_.number_integer(value);
   }
-  bool start_array(std::size_t size) {
-    return Deeper() && Base::start_array(size);
+  bool number_unsigned(number_unsigned_t value) override {
+    return inner_.number_unsigned(value);
   }
-  bool end_object() {
-    --depth_;
-    return Base::end_object();
+  bool number_float(number_float_t value, const string_t& text) override {
+    return inner_.number_float(value, text);
   }
-  bool end_array() {
-    --depth_;
-    return Base::end_array();
+  bool string(string_t& value) override {
+    return inner_.string(Restored(value));
   }
-
-  bool TooDeep() const { return depth_ > maxDepth_; }
+  bool binary(binary_t& value) override { return inner_.binary(value); }
+  bool start_object(std::size_t size) override {
+    return inner_.start_object(size);
+  }
+  bool key(string_t& value) override { return inner_.key(Restored(value)); }
+  bool end_object() override { return inner_.end_object(); }
+  bool start_array(std::size_t size) override {
+    return inner_.start_array(size);
+  }
+  bool end_array() override { return inner_.end_array(); }
+  // The parser's message without its prefix: "[json.exception.
+  // parse_error.101] parse error at line 1, column 2: …".
+  bool parse_error(std::size_t, const std::string&,
+                   const nlohmann::detail::exception& error) override {
+    const std::string what = error.what();
+    const std::size_t start = what.find("] ");
+    throw JsonInputError(start == std::string::npos ? what
+                                                    : what.substr(start + 2));
+  }
 
  private:
-  bool Deeper() { return ++depth_ <= maxDepth_; }
-
   std::string& Restored(std::string& value) {
     const auto found = marks_.find(literal_++);
     if (found == marks_.end()) return value;
@@ -127,34 +137,80 @@ class Builder : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
   }
 
   const ByteMarks& marks_;
+  nlohmann::json::json_sax_t& inner_;
+  std::size_t literal_ = 0;
+};
+
+// nlohmann's DOM builder, with a limit on nesting.
+class DomBuilder : public nlohmann::json::json_sax_t {
+ public:
+  DomBuilder(nlohmann::json& document, std::size_t maxDepth)
+      : dom_(document), maxDepth_(maxDepth) {}
+
+  bool null() override { return dom_.null(); }
+  bool boolean(bool value) override { return dom_.boolean(value); }
+  bool number_integer(number_integer_t value) override {
+    return dom_.number_integer(value);
+  }
+  bool number_unsigned(number_unsigned_t value) override {
+    return dom_.number_unsigned(value);
+  }
+  bool number_float(number_float_t value, const string_t& text) override {
+    return dom_.number_float(value, text);
+  }
+  bool string(string_t& value) override { return dom_.string(value); }
+  bool binary(binary_t& value) override { return dom_.binary(value); }
+  bool start_object(std::size_t size) override {
+    return Deeper() && dom_.start_object(size);
+  }
+  bool key(string_t& value) override { return dom_.key(value); }
+  bool end_object() override {
+    --depth_;
+    return dom_.end_object();
+  }
+  bool start_array(std::size_t size) override {
+    return Deeper() && dom_.start_array(size);
+  }
+  bool end_array() override {
+    --depth_;
+    return dom_.end_array();
+  }
+  bool parse_error(std::size_t position, const std::string& token,
+                   const nlohmann::detail::exception& error) override {
+    return dom_.parse_error(position, token, error);
+  }
+
+  bool TooDeep() const { return depth_ > maxDepth_; }
+
+ private:
+  bool Deeper() { return ++depth_ <= maxDepth_; }
+
+  nlohmann::detail::json_sax_dom_parser<nlohmann::json> dom_;
   std::size_t maxDepth_;
   std::size_t depth_ = 0;
-  std::size_t literal_ = 0;
 };
 
 }  // namespace
 
-nlohmann::json ParseJsonKeepingBytes(std::string_view input,
-                                     std::size_t maxDepth) {
+bool SaxParseKeepingBytes(std::string_view input,
+                          nlohmann::json::json_sax_t& handler) {
   std::string text(input);
   const ByteMarks marks = MarkEscapedBytes(text);
-  nlohmann::json root;
-  Builder builder(root, marks, maxDepth);
-  try {
-    if (!nlohmann::json::sax_parse(text, &builder)) {
-      throw JsonInputError(builder.TooDeep()
-                               ? "nested deeper than " +
-                                     std::to_string(maxDepth) + " levels"
-                               : std::string("not JSON"));
-    }
-  } catch (const nlohmann::json::parse_error& error) {
-    // "[json.exception.parse_error.101] parse error at line 1, column 2: …"
-    const std::string what = error.what();
-    const std::size_t start = what.find("] ");
-    throw JsonInputError(start == std::string::npos ? what
-                                                    : what.substr(start + 2));
+  Restoring restoring(marks, handler);
+  return nlohmann::json::sax_parse(text, &restoring);
+}
+
+nlohmann::json ParseJsonKeepingBytes(std::string_view text,
+                                     std::size_t maxDepth) {
+  nlohmann::json document;
+  DomBuilder builder(document, maxDepth);
+  if (!SaxParseKeepingBytes(text, builder)) {
+    throw JsonInputError(builder.TooDeep()
+                             ? "nested deeper than " +
+                                   std::to_string(maxDepth) + " levels"
+                             : std::string("not JSON"));
   }
-  return root;
+  return document;
 }
 
 }  // namespace qvfm_tool

@@ -19,6 +19,14 @@ class JsonInputError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Runs nlohmann's strict SAX parser over `text`, handing `handler` strings
+// (keys and values) in which \udc80 to \udcff, where no high surrogate
+// escape comes first, are the bytes 0x80 to 0xff. Returns false when the
+// handler stopped the parse (an event returned false). Throws
+// JsonInputError when the text is not JSON.
+bool SaxParseKeepingBytes(std::string_view text,
+                          nlohmann::json::json_sax_t& handler);
+
 // The JSON document `text`, strictly as nlohmann's parser reads it, except
 // that \udc80 to \udcff, where no high surrogate escape comes first, stand
 // for the bytes 0x80 to 0xff. Containers nested deeper than `maxDepth` are

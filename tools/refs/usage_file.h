@@ -36,13 +36,18 @@ struct UsageFile {
 // The format written and read; a file of another format is refused.
 inline constexpr int kUsageFormat = 1;
 // Larger files are refused (no run defines that many features).
-inline constexpr std::size_t kMaxUsageFileBytes = std::size_t{32} << 20;
+inline constexpr std::size_t kMaxUsageFileBytes = std::size_t{16} << 20;
+// A run keeps the first 1,024 distinct unknown names and counts the rest;
+// a file that lists more was not written by a run, and is refused (each
+// would be a finding).
+inline constexpr std::size_t kMaxUnknownNames = 1024;
 
 // The usage file `text`, read from `label`. Members this version does not
 // know are ignored; names keep the bytes their \udcXX escapes stand for.
 // Throws ToolError (exit 2) naming the file when the text is not JSON, or
 // not a usage file of format 1: a required member missing, or of the wrong
-// type, or a stage or reason this version does not know.
+// type, or a stage or reason this version does not know, or more than
+// kMaxUnknownNames unknown names.
 UsageFile ParseUsageFile(const std::string& label, std::string_view text);
 
 // The usage file at `path` ("-" reads standard input). Throws ToolError

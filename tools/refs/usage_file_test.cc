@@ -19,6 +19,12 @@ std::string File(const std::string& queried,
          "], " + rest + "}";
 }
 
+std::string Repeated(const std::string& text, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 TEST(UsageFileTest, ReadsEveryMemberAndTheBytesOfEscapedNames) {
   const UsageFile file = ParseUsageFile(
       "u.json",
@@ -75,9 +81,16 @@ TEST(UsageFileTest, RefusesWhatIsNoUsageFileOfFormatOne) {
       {File(entry, R"("unknown": ["\ud800"], "unknownDropped": 0, )"
                    R"("neverQueried": [])"),
        "surrogate"},
-      {R"({"format": 1, "x": )" + std::string(40, '[') + std::string(40, ']') +
-           "}",
-       "nested deeper than 32 levels"},
+      {File(entry, R"("unknown": [], "unknown": [], "unknownDropped": 0, )"
+                   R"("neverQueried": [])"),
+       "\"unknown\" is given twice"},
+      {File(R"({"name": "A", "enabled": true, "stage": "Release"})"),
+       "\"queried\"[0]: no \"reason\" member"},
+      {File(entry, "\"unknown\": [" + Repeated("\"u\", ", 1024) +
+                       "\"u\"], \"unknownDropped\": 0, \"neverQueried\": []"),
+       "\"unknown\" lists more than 1024 names"},
+      // The format is named first, whatever else is wrong.
+      {R"({"queried": 3, "format": 2})", "format 2, where"},
   };
   for (const auto& c : cases) {
     try {
@@ -92,8 +105,28 @@ TEST(UsageFileTest, RefusesWhatIsNoUsageFileOfFormatOne) {
   }
 }
 
-// The parser's positions are those of the input, escaped bytes and all.
+// Members of a later version are skipped, however deep, and keep nothing.
+TEST(UsageFileTest, IgnoresUnknownMembersAtAnyDepth) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const UsageFile file = ParseUsageFile(
+      "u.json", File(R"({"name": "A", "enabled": false, "stage": "Disabled",)"
+                     R"( "reason": "emptyName", "x": )" +
+                         deep + "}",
+                     R"("unknown": [], "unknownDropped": 0, "y": )" + deep +
+                         R"(, "neverQueried": [])"));
+  ASSERT_EQ(file.queried.size(), 1u);
+  EXPECT_EQ(file.queried[0],
+            (QueriedFeature{"A", false, "Disabled", "emptyName", ""}));
+}
+
+// The parser's positions are those of the input, escaped bytes and all; the
+// document reader bounds the nesting.
 TEST(UsageFileTest, ErrorPositionsAreTheInputs) {
+  EXPECT_THROW(
+      ParseJsonKeepingBytes(std::string(9, '[') + std::string(9, ']'), 8),
+      JsonInputError);
+  EXPECT_NO_THROW(
+      ParseJsonKeepingBytes(std::string(8, '[') + std::string(8, ']'), 8));
   try {
     ParseJsonKeepingBytes("[\"\\udcff\\udcfe\",\n x]", 8);
     ADD_FAILURE() << "accepted";
