@@ -1,5 +1,6 @@
 #include "cli/json_input.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,6 +30,53 @@ int Hex4(const std::string& text, std::size_t at) {
   return value;
 }
 
+// Within a string literal: the escape \uXXXX at text[at]. An escaped
+// byte (\udc80..\udcff, no high surrogate escape before it) becomes
+// \u00XX, of the same length, and is marked; \u0080..\u00ff is marked as a
+// character. Returns the length of the escape (2 when malformed, which the
+// parser refuses).
+std::size_t MarkEscape(std::string& text, std::size_t at, bool afterHigh,
+                       std::vector<bool>& bits) {
+  const int code = Hex4(text, at + 2);
+  if (code >= 0xDC80 && code <= 0xDCFF && !afterHigh) {
+    text[at + 2] = '0';
+    text[at + 3] = '0';
+    bits.push_back(true);
+  } else if (code >= 0x80 && code <= 0xFF) {
+    bits.push_back(false);
+  }
+  return code < 0 ? 2 : 6;
+}
+
+// Marks the string literal whose opening quote is text[open]; returns the
+// index of its closing quote (or the text's size).
+std::size_t MarkLiteral(std::string& text, std::size_t open,
+                        std::vector<bool>& bits) {
+  bool afterHigh = false;  // the last character was a \uD800-\uDBFF escape
+  std::size_t i = open + 1;
+  while (i < text.size() && text[i] != '"') {
+    const bool high = afterHigh;
+    afterHigh = false;
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const bool twoByteLatin =  // U+0080..U+00FF as UTF-8
+        (byte == 0xC2 || byte == 0xC3) && i + 1 < text.size() &&
+        (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80;
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'u') {
+      const int code = Hex4(text, i + 2);
+      i += MarkEscape(text, i, high, bits);
+      afterHigh = code >= 0xD800 && code <= 0xDBFF;
+    } else if (text[i] == '\\') {
+      i += 2;  // \" \\ \n …
+    } else if (twoByteLatin) {
+      bits.push_back(false);
+      i += 2;
+    } else {
+      ++i;
+    }
+  }
+  return i;
+}
+
 // Rewrites each escaped byte \udcXX in `text` to \u00XX, of the same length
 // (so the parser's error positions are those of the input), and marks it.
 // Malformed literals are left as they are, for the parser to refuse.
@@ -38,35 +86,10 @@ ByteMarks MarkEscapedBytes(std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '"') continue;
     std::vector<bool> bits;
-    bool escaped = false;
-    bool afterHigh = false;  // the last character was a \uD800-\uDBFF escape
-    for (++i; i < text.size() && text[i] != '"';) {
-      const auto byte = static_cast<unsigned char>(text[i]);
-      const bool high = afterHigh;
-      afterHigh = false;
-      if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'u') {
-        const int code = Hex4(text, i + 2);
-        if (code >= 0xDC80 && code <= 0xDCFF && !high) {
-          text[i + 2] = '0';
-          text[i + 3] = '0';
-          bits.push_back(true);
-          escaped = true;
-        } else if (code >= 0x80 && code <= 0xFF) {
-          bits.push_back(false);
-        }
-        afterHigh = code >= 0xD800 && code <= 0xDBFF;
-        i += code < 0 ? 2 : 6;
-      } else if (text[i] == '\\') {
-        i += 2;  // \" \\ \n …
-      } else if ((byte == 0xC2 || byte == 0xC3) && i + 1 < text.size() &&
-                 (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
-        bits.push_back(false);  // U+0080..U+00FF as UTF-8
-        i += 2;
-      } else {
-        ++i;
-      }
+    i = MarkLiteral(text, i, bits);
+    if (std::find(bits.begin(), bits.end(), true) != bits.end()) {
+      marks.emplace(literal, std::move(bits));
     }
-    if (escaped) marks.emplace(literal, std::move(bits));
     ++literal;
   }
   return marks;
@@ -192,12 +215,12 @@ class DomBuilder : public nlohmann::json::json_sax_t {
 
 }  // namespace
 
-bool SaxParseKeepingBytes(std::string_view input,
+bool SaxParseKeepingBytes(std::string_view text,
                           nlohmann::json::json_sax_t& handler) {
-  std::string text(input);
-  const ByteMarks marks = MarkEscapedBytes(text);
+  std::string rewritten(text);
+  const ByteMarks marks = MarkEscapedBytes(rewritten);
   Restoring restoring(marks, handler);
-  return nlohmann::json::sax_parse(text, &restoring);
+  return nlohmann::json::sax_parse(rewritten, &restoring);
 }
 
 nlohmann::json ParseJsonKeepingBytes(std::string_view text,

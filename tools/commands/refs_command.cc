@@ -115,7 +115,7 @@ std::string UsageSummaryText(const refs::UsageReport& usage) {
       std::to_string(usage.neither) + " neither";
   if (usage.unknownDropped != 0) {
     text += " (the runs dropped " + std::to_string(usage.unknownDropped) +
-            " further unknown names: some undefined-at-runtime findings are "
+            " further unknown names: some undefined-at-runtime findings may be "
             "missing)";
   }
   return text;

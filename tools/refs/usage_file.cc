@@ -28,13 +28,11 @@ constexpr std::array<std::string_view, 6> kRequired = {
     "unknown", "unknownDropped", "neverQueried"};
 
 bool KnownStage(const std::string& stage) {
-  for (const auto value :
-       {qv::QVFeatureEnableStage::Disabled, qv::QVFeatureEnableStage::Internal,
-        qv::QVFeatureEnableStage::PublicBeta,
-        qv::QVFeatureEnableStage::Release}) {
-    if (StageName(value) == stage) return true;
-  }
-  return false;
+  using Stage = qv::QVFeatureEnableStage;
+  constexpr std::array<Stage::LifeCycleStage, 4> kStages = {
+      Stage::Disabled, Stage::Internal, Stage::PublicBeta, Stage::Release};
+  return std::ranges::any_of(
+      kStages, [&](auto value) { return StageName(value) == stage; });
 }
 
 bool KnownReason(const std::string& reason) {
