@@ -95,12 +95,12 @@ ByteMarks MarkEscapedBytes(std::string& text) {
   return marks;
 }
 
-// Gives the marked characters of each string back as bytes, then hands
-// every event on to `inner`.
-class Restoring : public nlohmann::json::json_sax_t {
+// Hands every event on to `inner`; the subclasses change the ones they
+// need.
+template <class Inner>
+class Forwarding : public nlohmann::json::json_sax_t {
  public:
-  Restoring(const ByteMarks& marks, nlohmann::json::json_sax_t& inner)
-      : marks_(marks), inner_(inner) {}
+  explicit Forwarding(Inner& inner) : inner_(inner) {}
 
   bool null() override { return inner_.null(); }
   bool boolean(bool value) override { return inner_.boolean(value); }
@@ -113,19 +113,39 @@ class Restoring : public nlohmann::json::json_sax_t {
   bool number_float(number_float_t value, const string_t& text) override {
     return inner_.number_float(value, text);
   }
-  bool string(string_t& value) override {
-    return inner_.string(Restored(value));
-  }
+  bool string(string_t& value) override { return inner_.string(value); }
   bool binary(binary_t& value) override { return inner_.binary(value); }
   bool start_object(std::size_t size) override {
     return inner_.start_object(size);
   }
-  bool key(string_t& value) override { return inner_.key(Restored(value)); }
+  bool key(string_t& value) override { return inner_.key(value); }
   bool end_object() override { return inner_.end_object(); }
   bool start_array(std::size_t size) override {
     return inner_.start_array(size);
   }
   bool end_array() override { return inner_.end_array(); }
+  bool parse_error(std::size_t position, const std::string& token,
+                   const nlohmann::detail::exception& error) override {
+    return inner_.parse_error(position, token, error);
+  }
+
+ private:
+  Inner& inner_;
+};
+
+// Gives the marked characters of each string back as bytes, and turns the
+// parser's errors into JsonInputError.
+class Restoring : public Forwarding<nlohmann::json::json_sax_t> {
+ public:
+  Restoring(const ByteMarks& marks, nlohmann::json::json_sax_t& inner)
+      : Forwarding(inner), marks_(marks) {}
+
+  bool string(string_t& value) override {
+    return Forwarding::string(Restored(value));
+  }
+  bool key(string_t& value) override {
+    return Forwarding::key(Restored(value));
+  }
   // The parser's message without its prefix: "[json.exception.
   // parse_error.101] parse error at line 1, column 2: …".
   bool parse_error(std::size_t, const std::string&,
@@ -160,47 +180,36 @@ class Restoring : public nlohmann::json::json_sax_t {
   }
 
   const ByteMarks& marks_;
-  nlohmann::json::json_sax_t& inner_;
   std::size_t literal_ = 0;
 };
 
+using DomParser = nlohmann::detail::json_sax_dom_parser<nlohmann::json>;
+
+// Constructed before the Forwarding base that refers to it.
+struct DomHolder {
+  explicit DomHolder(nlohmann::json& document) : dom(document) {}
+  DomParser dom;
+};
+
 // nlohmann's DOM builder, with a limit on nesting.
-class DomBuilder : public nlohmann::json::json_sax_t {
+class DomBuilder : private DomHolder, public Forwarding<DomParser> {
  public:
   DomBuilder(nlohmann::json& document, std::size_t maxDepth)
-      : dom_(document), maxDepth_(maxDepth) {}
+      : DomHolder(document), Forwarding(dom), maxDepth_(maxDepth) {}
 
-  bool null() override { return dom_.null(); }
-  bool boolean(bool value) override { return dom_.boolean(value); }
-  bool number_integer(number_integer_t value) override {
-    return dom_.number_integer(value);
-  }
-  bool number_unsigned(number_unsigned_t value) override {
-    return dom_.number_unsigned(value);
-  }
-  bool number_float(number_float_t value, const string_t& text) override {
-    return dom_.number_float(value, text);
-  }
-  bool string(string_t& value) override { return dom_.string(value); }
-  bool binary(binary_t& value) override { return dom_.binary(value); }
   bool start_object(std::size_t size) override {
-    return Deeper() && dom_.start_object(size);
+    return Deeper() && Forwarding::start_object(size);
   }
-  bool key(string_t& value) override { return dom_.key(value); }
   bool end_object() override {
     --depth_;
-    return dom_.end_object();
+    return Forwarding::end_object();
   }
   bool start_array(std::size_t size) override {
-    return Deeper() && dom_.start_array(size);
+    return Deeper() && Forwarding::start_array(size);
   }
   bool end_array() override {
     --depth_;
-    return dom_.end_array();
-  }
-  bool parse_error(std::size_t position, const std::string& token,
-                   const nlohmann::detail::exception& error) override {
-    return dom_.parse_error(position, token, error);
+    return Forwarding::end_array();
   }
 
   bool TooDeep() const { return depth_ > maxDepth_; }
@@ -208,7 +217,6 @@ class DomBuilder : public nlohmann::json::json_sax_t {
  private:
   bool Deeper() { return ++depth_ <= maxDepth_; }
 
-  nlohmann::detail::json_sax_dom_parser<nlohmann::json> dom_;
   std::size_t maxDepth_;
   std::size_t depth_ = 0;
 };
