@@ -34,7 +34,8 @@ control characters, a stray byte, a backtick, a Mermaid directive,
 characters above U+FFFF before a finding, and names with Unicode white space
 or only blanks), {bom} (a finding on line 1 after a UTF-8 byte order mark),
 {utf16} (a document saved as UTF-16), {strict} (XML that the library reads
-and strict parsers refuse).
+and strict parsers refuse), {big-usage} (a usage file of 17 MiB, valid but
+for its size).
 
 Run from anywhere: fixtures are looked up in --fixtures, which is also the
 working directory of every run, so messages show the fixtures' plain names.
@@ -175,6 +176,12 @@ def generated_inputs(directory):
                   '<?xml version="1.0"?>\n'
                   '</Features>\n')
     inputs["strict"] = strict
+    big_usage = os.path.join(directory, "big-usage.json")
+    with open(big_usage, "w", encoding="ascii") as out:
+        out.write('{"format": 1, "platform": "linux", "queried": [], '
+                  '"unknown": [], "unknownDropped": 0, "neverQueried": []}')
+        out.write(" " * (17 << 20))
+    inputs["big-usage"] = big_usage
     inputs.update({"long-name": long_name, "odd-names": odd_names})
     inputs.update({"binary": binary, "dir": directory, "utf8": utf8,
                    "linktree": linktree, "srctree": srctree, "aux": aux,
