@@ -205,15 +205,34 @@ inline FeatureDetail Feature::GetDetail() const {
 }
 
 // Told of the first answer of each name, once per name per manager: an exact
-// exposure event, since an answer once given never changes.
+// exposure event, since an answer once given never changes (until
+// IFeatureManager::SetFeatureEnabled(), after which a name already told is
+// not told again).
 //
 // OnFirstAnswer() runs on the querying thread, on the query that first
 // answers the name (through any entry point: the manager's interface, the
 // std::string_view query, a Feature handle, GetFeatureDetail() or the C
-// interface), outside every lock of the library. It may query features
-// itself (those queries may call it again, for their own names); it cannot
-// change any answer. `name` and `detail.decidedBy` are valid during the call
-// only.
+// interface), outside every lock of the library, before that query returns.
+// Queries of the same name on other threads meanwhile may return first
+// (with the same answer); the observer is called on one thread only per
+// name, but for different names on several threads at once, so it must be
+// thread-safe itself. It may query features (those queries may call it
+// again, for their own names); it cannot change any answer. `name` and
+// `detail.decidedBy` are valid during the call only. Queries without a
+// manager tell nothing; the empty name is told once, as kEmptyName.
+//
+// Unknown names. The library remembers which unknown names it has told in
+// fixed room (qv/feature_usage.h): the first 1,024 distinct ones by name,
+// the next 2,048 by a 32-bit hash (a name whose hash equals one already
+// noted is taken for it and not told). Beyond those, unknown names are
+// neither told nor counted: once that room is full, a query of an unknown
+// name costs a probe of the table and one of the remembered names, and
+// takes no lock, however often it is repeated.
+//
+// Cost: a query whose name has been answered before reads one byte more
+// than without the ledger and never reads the observer; the first answer
+// of a name takes a lock of its own once (not the feature lock). With or
+// without an observer, the queries after the first answer cost the same.
 class FeatureObserver {
  public:
   virtual ~FeatureObserver() = default;

@@ -261,6 +261,10 @@ void FeatureAnswerTable::CopyEntry(const AnswerEntry& from, AnswerEntry& to) {
   // the copy (the freeze and SetFeatureEnabled(); see frozen_answers.h).
   to.verdict.store(from.verdict.load(std::memory_order_relaxed),
                    std::memory_order_relaxed);
+  // A freeze copies the marks again under the ledger's lock, where first
+  // answers are claimed (first_answers.cc); SetFeatureEnabled() runs alone.
+  to.answered.store(from.answered.load(std::memory_order_relaxed),
+                    std::memory_order_relaxed);
 }
 
 std::unique_ptr<FeatureAnswerTable> FeatureAnswerTable::Build(

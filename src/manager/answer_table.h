@@ -52,6 +52,10 @@ struct AnswerEntry {
   // kUnknown until known (frozen_answers.h says who writes it and why the
   // loads and stores may be relaxed).
   mutable std::atomic<OverrideVerdict> verdict{OverrideVerdict::kUnknown};
+  // 1 once the name has been answered (the usage ledger): stored once, with
+  // the ledger's lock held, and only read afterwards, so the entries the
+  // host asks for often are never written (first_answers.cc).
+  mutable std::atomic<std::uint8_t> answered{0};
 
   // The three answers once the override verdict `known` is known.
   FeatureAnswer Answer(OverrideVerdict known) const {
@@ -90,6 +94,9 @@ class FeatureAnswerTable {
   // Whether every verdict is final (the override map no longer changes).
   bool IsFinal() const { return final_; }
   std::size_t size() const { return count_; }
+  // The entries in the order they were added, i < size(): a freeze and a
+  // copy keep the order of the table they start from.
+  const AnswerEntry& at(std::size_t i) const { return entries_[i]; }
   // The bytes the table occupies, for the performance report.
   std::size_t ByteSize() const;
 

@@ -26,7 +26,10 @@
 #include "manager/feature_maps.h"
 #include "manager/frozen_answers.h"
 #include "manager/scope_pins.h"
+#include "manager/usage_ledger.h"
+#include "qv/feature.h"
 #include "qv/feature_manager.h"
+#include "qv/feature_usage.h"
 
 namespace qv {
 
@@ -99,6 +102,10 @@ class FeatureManagerImpl final : public IFeatureManager {
   // query of a name while tracking is on, the map searches when no table
   // could be built.
   detail::FeatureAnswer AnswerFeature(std::string_view name);
+  // The usage ledger's snapshot (usage_snapshot.cc): every name answered,
+  // with its answer now, the unknown names and the defined names never
+  // answered. Throws std::bad_alloc.
+  FeatureUsage Usage();
   // The frozen answer table queries use, or null; for tools and tests.
   const detail::FeatureAnswerTable* AnswerTable() const {
     return m_frozenAnswers.Table();
@@ -172,6 +179,39 @@ class FeatureManagerImpl final : public IFeatureManager {
                                         std::uint32_t hash,
                                         const detail::AnswerEntry* entry);
 
+  // First answers (first_answers.cc). A query that may be the first answer
+  // of `name` (hashed `hash`): claims it in the usage ledger and, when it
+  // was the first, tells the observer, outside every lock. `entry` is the
+  // name's entry of the table the query read, or null; `verdict` its
+  // override verdict; `defined` whether a document or an override defines
+  // the name.
+  void NoteAnswer(std::string_view name, std::uint32_t hash,
+                  const detail::FeatureAnswer& answer,
+                  const detail::AnswerEntry* entry,
+                  detail::OverrideVerdict verdict, bool defined);
+  // Under the ledger's lock: whether this is the first answer of `name`,
+  // marked in the current table's entry, or else among the ledger's names
+  // (`defined`: a document or an override defines it).
+  bool ClaimFirstAnswer(std::string_view name, std::uint32_t hash,
+                        bool defined);
+  // The detail of an answer, from what the query found: the entry of the
+  // name (or null) and its override verdict.
+  static FeatureDetailData DetailOf(const detail::FeatureAnswer& answer,
+                                    const detail::AnswerEntry* entry,
+                                    detail::OverrideVerdict verdict);
+  // The empty name's first answer, told once.
+  void NoteEmptyName();
+  // Under the ledger's lock, before `to` is published: marks each entry of
+  // `to` whose name was answered, in `from` (the table it replaces, or
+  // null) or among the ledger's names.
+  void CarryAnswerMarks(const detail::FeatureAnswerTable* from,
+                        const detail::FeatureAnswerTable& to);
+  void CarryAnswerMark(const detail::FeatureAnswerTable* from,
+                       const detail::AnswerEntry& entry);
+  // Whether a document map or the override map holds `name`; takes the
+  // feature lock while tracking is on.
+  bool IsDefined(std::string_view name);
+
   // The frozen tables. Built at construction (feature_manager_impl.cc;
   // throws std::bad_alloc like the rest of it), patched by
   // SetFeatureEnabled() (same file), frozen by the pushes that end tracking
@@ -243,6 +283,11 @@ class FeatureManagerImpl final : public IFeatureManager {
   detail::FrozenAttributes m_frozenAttributes;
   // Set only in a manager built for a test scope, before it is published.
   testing_internal::QueryWatch m_firstQueryWatch;
+  // The usage ledger's names outside the answer tables, and its lock, under
+  // which every first answer is claimed (first_answers.cc).
+  detail::UsageLedger m_usage;
+  // Set once, by the empty name's first answer.
+  std::atomic<bool> m_emptyNameAnswered{false};
 };
 
 }  // namespace qv

@@ -28,13 +28,37 @@
 namespace qv {
 
 detail::FeatureAnswer FeatureManagerImpl::AnswerFeature(std::string_view name) {
-  if (name.empty()) return {};  // never recorded, never in a table
+  if (name.empty()) {  // never recorded, never in a table
+    NoteEmptyName();
+    return {};
+  }
   const detail::FeatureAnswerTable* table = m_frozenAnswers.Table();
-  if (table == nullptr) return AnswerByMaps(std::string(name));
+  if (table == nullptr) {
+    const detail::FeatureAnswer answer = AnswerByMaps(std::string(name));
+    NoteAnswer(name, detail::HashName(name), answer, nullptr,
+               detail::OverrideVerdict::kNone, IsDefined(name));
+    return answer;
+  }
   const std::uint32_t hash = detail::HashName(name);
   detail::FeatureAnswer answer;
   const detail::AnswerEntry* entry = nullptr;
-  if (m_frozenAnswers.Find(*table, name, hash, answer, entry)) return answer;
+  switch (m_frozenAnswers.Find(*table, name, hash, answer, entry)) {
+    case detail::FrozenAnswers::Found::kAnswered:
+      return answer;
+    case detail::FrozenAnswers::Found::kUnanswered:
+      // A final table: the first answer, unless the ledger knows this
+      // unknown name already or can note no more.
+      if (entry != nullptr || m_usage.MayNoteUnknown(name, hash)) {
+        NoteAnswer(name, hash, answer, entry,
+                   entry == nullptr
+                       ? detail::OverrideVerdict::kNone
+                       : entry->verdict.load(std::memory_order_relaxed),
+                   entry != nullptr);
+      }
+      return answer;
+    case detail::FrozenAnswers::Found::kUndecided:
+      break;
+  }
   return RecordAndAnswer(name, hash, entry);
 }
 

@@ -64,9 +64,11 @@ detail::FeatureAnswer FeatureManagerImpl::RecordAndAnswer(
           ? entry->Answer(verdict)
           : detail::AnswerOf(verdict, false, false,
                              QVFeatureEnableStage::Disabled, properties);
-  m_firstQueryWatch.Report(
-      name, answer.enabled,
-      entry != nullptr || verdict != detail::OverrideVerdict::kNone);
+  const bool defined =
+      entry != nullptr || verdict != detail::OverrideVerdict::kNone;
+  m_firstQueryWatch.Report(name, answer.enabled, defined);
+  // After the feature lock: the observer is told outside every lock.
+  NoteAnswer(name, hash, answer, entry, verdict, defined);
   return answer;
 }
 

@@ -46,6 +46,9 @@ foreach(required "qv::InitFeatureManager" "qv::IFeatureManager::~IFeatureManager
                  "qv::Feature::Feature(char const*"
                  "qv::Feature::IsEnabled() const"
                  "qv::Feature::GetStage() const"
+                 "qv::SetFeatureObserverFunction("
+                 "qv::GetFeatureUsage()"
+                 "qv::WriteFeatureUsage("
                  # The test kit's entry points (src/api/testing_hooks.h).
                  "qv::testing_internal::MakeScopeManager("
                  "qv::testing_internal::ExchangeGlobalManager(")
