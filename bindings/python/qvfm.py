@@ -44,8 +44,8 @@ __all__ = [
     "attribute_int", "attribute_double", "set_feature_enabled",
     "set_override_features", "set_override_attributes",
     "overridden_features", "is_local_read_complete", "set_assert_handler",
-    "report_assertion", "version",
-    "STATUS_SUCCESS", "STATUS_DOCUMENT_ERROR", "STATUS_FAILURE",
+    "report_assertion", "version", "set_observer", "write_usage", "get_usage",
+    "Detail", "STATUS_SUCCESS", "STATUS_DOCUMENT_ERROR", "STATUS_FAILURE",
     "LOCAL_READ", "SYNCED", "SYNC_STOPPED",
     "DISABLED", "INTERNAL", "PUBLIC_BETA", "RELEASE",
 ]
@@ -56,6 +56,27 @@ STATUS_FAILURE = 0x43414E54
 
 LOCAL_READ, SYNCED, SYNC_STOPPED = 0, 1, 2
 DISABLED, INTERNAL, PUBLIC_BETA, RELEASE = 0, 1, 2, 3
+
+
+# qv::FeatureReason, as the usage file spells each.
+REASONS = ("override", "runtimeDocument", "builtinDocument",
+           "ancestorDisabled", "stageDisabled", "notConfigurable",
+           "unknownName", "emptyName", "noManager")
+
+
+class Detail(tuple):
+    """An answer with its reason: (enabled, stage, reason, decided_by), the
+    reason as the usage file spells it ("runtimeDocument", ...)."""
+
+    __slots__ = ()
+
+    def __new__(cls, enabled, stage, reason, decided_by):
+        return super().__new__(cls, (enabled, stage, reason, decided_by))
+
+    enabled = property(lambda self: self[0])
+    stage = property(lambda self: self[1])
+    reason = property(lambda self: self[2])
+    decided_by = property(lambda self: self[3])
 
 
 class Error(Exception):
@@ -91,6 +112,18 @@ _OverrideVisitor = ctypes.CFUNCTYPE(
 _AssertHandler = ctypes.CFUNCTYPE(
     None, ctypes.c_int, ctypes.c_char_p, ctypes.c_uint, ctypes.c_char_p)
 
+
+class _Detail(ctypes.Structure):
+    _fields_ = [("enabled", ctypes.c_int), ("stage", ctypes.c_int),
+                ("reason", ctypes.c_int),
+                ("decided_by", ctypes.POINTER(ctypes.c_char)),
+                ("decided_by_size", ctypes.c_size_t)]
+
+
+_Observer = ctypes.CFUNCTYPE(
+    None, ctypes.c_void_p, ctypes.POINTER(ctypes.c_char), ctypes.c_size_t,
+    ctypes.POINTER(_Detail))
+
 _SIGNATURES = {
     "qvfm_init_file": (ctypes.c_int, [ctypes.c_char_p, ctypes.c_char_p]),
     "qvfm_init_buffer": (ctypes.c_int, [ctypes.c_char_p, ctypes.c_size_t,
@@ -124,6 +157,8 @@ _SIGNATURES = {
                            ctypes.c_char_p]),
     "qvfm_set_assert_handler": (None, [_AssertHandler]),
     "qvfm_version": (ctypes.c_char_p, []),
+    "qvfm_set_observer": (ctypes.c_int, [_Observer, ctypes.c_void_p]),
+    "qvfm_write_usage": (ctypes.c_int, [ctypes.c_char_p]),
 }
 
 # Kept across importlib.reload(), which runs this module again in the same
@@ -136,6 +171,8 @@ _library_path = globals().get("_library_path")
 # reuses its wrapper instead of keeping one more each time.
 _kept_handlers = globals().get("_kept_handlers", {})
 _kept_unhashable = globals().get("_kept_unhashable", [])
+# The observer's wrapper, alive while the library may call it.
+_observer_wrapper = globals().get("_observer_wrapper")
 
 _INT_MIN, _INT_MAX = -2**31, 2**31 - 1
 _UINT_MAX = 2**32 - 1
@@ -418,6 +455,53 @@ def report_assertion(condition, file, line, message=None):
     load().qvfm_assert(int(bool(condition)), _optional_text(file),
                        _checked_int(line, 0, _UINT_MAX, "line"),
                        _optional_text(message))
+
+
+def set_observer(observer):
+    """Sets observer(name, detail), told of the first answer of each name
+    once per manager, on the querying thread (see qv::FeatureObserver);
+    None removes it. `name` is a str (surrogateescape), `detail` a Detail.
+    Exceptions the observer raises are printed and dropped. Not while a
+    query, init() or deinit() runs; deinit() removes the observer."""
+    global _observer_wrapper
+    library = load()
+    if observer is None:
+        library.qvfm_set_observer(_Observer(), None)
+        _observer_wrapper = None
+        return
+
+    def forward(_context, name, length, detail):
+        data = detail.contents
+        decided_by = _text(data.decided_by, data.decided_by_size)
+        reason = (REASONS[data.reason] if 0 <= data.reason < len(REASONS)
+                  else data.reason)
+        observer(_text(name, length),
+                 Detail(bool(data.enabled), data.stage, reason, decided_by))
+
+    wrapper = _Observer(forward)
+    library.qvfm_set_observer(wrapper, None)
+    _observer_wrapper = wrapper  # replaced only after the library took it
+
+
+def write_usage(path):
+    """qv::WriteFeatureUsage(): writes the usage ledger as JSON to `path`,
+    atomically; raises Error when it cannot (also without a manager)."""
+    _check("write_usage", load().qvfm_write_usage(_bytes(os.fspath(path))))
+
+
+def get_usage():
+    """The usage ledger as the usage file holds it: a dict with "format",
+    "platform", "queried" (dicts with "name", "enabled", "stage", "reason",
+    "decidedBy"), "unknown", "unknownDropped" and "neverQueried", names as
+    str (surrogateescape, so their bytes come back with
+    .encode("utf-8", "surrogateescape")). Raises Error without a manager."""
+    import json
+    import tempfile
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "usage.json")
+        write_usage(path)
+        with open(path, "rb") as file:
+            return json.loads(file.read().decode("utf-8"))
 
 
 def version():

@@ -200,6 +200,39 @@ class BindingTest(unittest.TestCase):
                 thread.join()
             self.assertEqual(answers, [True] * 4)
 
+    def test_observer_and_usage(self):
+        told = []
+        qvfm.set_observer(lambda name, detail: told.append((name, detail)))
+        self.addCleanup(qvfm.set_observer, None)
+        with self.assertRaises(qvfm.Error):
+            qvfm.get_usage()  # no manager
+        with qvfm.init(document=DOCUMENT, platform="linux"):
+            qvfm.set_observer(lambda name, detail: told.append((name, detail)))
+            for name in ("Group/Leaf", b"N\xff", "Group/Leaf", "Group/Off"):
+                qvfm.is_enabled(name)
+            usage = qvfm.get_usage()
+            folder = tempfile.mkdtemp()
+            path = os.path.join(folder, "usage.json")
+            qvfm.write_usage(path)
+            self.assertTrue(os.path.exists(path))
+            with self.assertRaises(qvfm.Error):
+                qvfm.write_usage(os.path.join(path, "below"))  # a file
+        self.assertEqual([name for name, _ in told],
+                         ["Group/Leaf", "N\udcff", "Group/Off"])
+        self.assertEqual(told[0][1][:2], (True, qvfm.PUBLIC_BETA))
+        self.assertEqual(told[2][1].enabled, False)
+        self.assertEqual(usage["format"], 1)
+        self.assertEqual(usage["platform"], "linux")
+        self.assertEqual([(q["name"], q["enabled"], q["stage"])
+                          for q in usage["queried"]],
+                         [("Group/Leaf", True, "PublicBeta"),
+                          ("Group/Off", False, "Disabled")])
+        self.assertEqual([name.encode("utf-8", "surrogateescape")
+                          for name in usage["unknown"]], [b"N\xff"])
+        self.assertEqual(usage["unknownDropped"], 0)
+        self.assertIn("Group", usage["neverQueried"])
+        self.assertNotIn("Group/Leaf", usage["neverQueried"])
+
     def test_version(self):
         self.assertRegex(qvfm.version(), r"^\d+\.\d+\.\d+$")
 
