@@ -33,6 +33,7 @@ Thread-safety is the library's: init() and deinit() must not run while any
 other call is under way; everything else may run on any thread.
 """
 
+import collections
 import ctypes
 import ctypes.util
 import os
@@ -40,7 +41,8 @@ import sys
 
 __all__ = [
     "Error", "DocumentError", "load", "init", "deinit", "is_initialized",
-    "is_enabled", "stage", "properties", "feature_names", "attribute",
+    "is_enabled", "stage", "get_detail", "Detail", "properties",
+    "feature_names", "attribute",
     "attribute_int", "attribute_double", "set_feature_enabled",
     "set_override_features", "set_override_attributes",
     "overridden_features", "is_local_read_complete", "set_assert_handler",
@@ -68,6 +70,32 @@ class Error(Exception):
 
 class DocumentError(Error):
     """The runtime document cannot be opened, read or parsed."""
+
+
+class _Detail(ctypes.Structure):
+    _fields_ = [("enabled", ctypes.c_int), ("stage", ctypes.c_int),
+                ("reason", ctypes.c_int),
+                ("decided_by", ctypes.POINTER(ctypes.c_char)),
+                ("decided_by_size", ctypes.c_size_t)]
+
+
+# The reasons (qv::FeatureReason) in the spelling of the usage file: the
+# enumerator without its "k", in lower camel case.
+_REASONS = ["override", "runtimeDocument", "builtinDocument",
+            "ancestorDisabled", "stageDisabled", "notConfigurable",
+            "unknownName", "emptyName", "noManager"]
+
+
+class Detail(collections.namedtuple(
+        "Detail", ["enabled", "stage", "reason", "decided_by"])):
+    """An answer with its reason: `enabled` (bool) and `stage` exactly as
+    is_enabled() and stage() answer, `reason` one of "override",
+    "runtimeDocument", "builtinDocument", "ancestorDisabled",
+    "stageDisabled", "notConfigurable", "unknownName", "emptyName",
+    "noManager", and `decided_by` the document entry, override or ancestor
+    path that decided ("" when nothing did)."""
+
+    __slots__ = ()
 
 
 class _FeatureOverride(ctypes.Structure):
@@ -99,6 +127,8 @@ _SIGNATURES = {
     "qvfm_is_initialized": (ctypes.c_int, []),
     "qvfm_is_enabled": (ctypes.c_int, [ctypes.c_char_p, ctypes.c_size_t]),
     "qvfm_get_stage": (ctypes.c_int, [ctypes.c_char_p, ctypes.c_size_t]),
+    "qvfm_get_detail": (ctypes.c_int, [ctypes.c_char_p, ctypes.c_size_t,
+                                       ctypes.POINTER(_Detail)]),
     "qvfm_get_properties": (ctypes.c_int, [ctypes.c_char_p, ctypes.c_size_t,
                                            _PropertyVisitor, ctypes.c_void_p]),
     "qvfm_get_all_feature_names": (ctypes.c_int, [_NameVisitor,
@@ -277,6 +307,20 @@ def stage(name):
     """The feature's stage: DISABLED, INTERNAL, PUBLIC_BETA or RELEASE."""
     data = _bytes(name)
     return load().qvfm_get_stage(data, len(data))
+
+
+def get_detail(name):
+    """The feature's answer with its reason, as a Detail, recorded as
+    is_enabled() records it; reason "noManager" without a manager."""
+    data = _bytes(name)
+    found = _Detail()
+    _check("get_detail", load().qvfm_get_detail(data, len(data),
+                                                ctypes.byref(found)))
+    reason = (_REASONS[found.reason] if 0 <= found.reason < len(_REASONS)
+              else found.reason)
+    decided_by = (_text(found.decided_by, found.decided_by_size)
+                  if found.decided_by_size else "")
+    return Detail(found.enabled == 1, found.stage, reason, decided_by)
 
 
 def properties(name):

@@ -99,6 +99,10 @@ class FeatureManagerImpl final : public IFeatureManager {
   // query of a name while tracking is on, the map searches when no table
   // could be built.
   detail::FeatureAnswer AnswerFeature(std::string_view name);
+  // The answer of `name` with its reason (qv::GetFeatureDetail()), by the
+  // same path and recording as AnswerFeature(). Allocates nothing once the
+  // name is recorded or tracking has ended (as AnswerFeature()).
+  FeatureDetailData DetailFeature(std::string_view name);
   // The frozen answer table queries use, or null; for tools and tests.
   const detail::FeatureAnswerTable* AnswerTable() const {
     return m_frozenAnswers.Table();
@@ -121,9 +125,11 @@ class FeatureManagerImpl final : public IFeatureManager {
   // tracking is on and searches the override map, as one critical section;
   // without tracking, searches without a lock. `recorded` tells whether
   // tracking was on. The resolution over the maps (feature_resolution.h)
-  // starts with it.
+  // starts with it. When an override is found and `key` is not null, *key
+  // is the override map's key of the name.
   std::optional<bool> RecordAndFindOverride(const std::string& name,
-                                            bool& recorded);
+                                            bool& recorded,
+                                            std::string_view* key = nullptr);
   // The document maps as the rules' lookups and the answer table take them.
   detail::AnswerSources DocumentMaps() const {
     return {m_runtimeFeatures, m_builtinFeatures, m_configurableInRelease,
@@ -156,9 +162,13 @@ class FeatureManagerImpl final : public IFeatureManager {
   // runtime one.
   FeatureManagerImpl(FeatureDocument runtime, const std::string& platform);
 
-  // Queries (feature_queries.cc). The map path: the resolution over the
-  // maps, for a manager without a table.
-  detail::FeatureAnswer AnswerByMaps(const std::string& name);
+  // Queries (feature_queries.cc). Every query's path, handing out a
+  // detail::FeatureAnswer or a FeatureDetailData (see detail::Take()).
+  template <class Answer>
+  Answer Resolve(std::string_view name);
+  // The map path: the resolution over the maps, for a manager without a
+  // table.
+  detail::FullAnswer AnswerByMaps(const std::string& name);
 
   // Recording (feature_recording.cc). Records `name` while tracking is on
   // and calls then(recorded) in the same critical section.
@@ -168,9 +178,8 @@ class FeatureManagerImpl final : public IFeatureManager {
   // The first query of a name the table cannot answer yet: records it and
   // searches the override as one critical section, and keeps the verdict
   // for the lock-free queries that follow.
-  detail::FeatureAnswer RecordAndAnswer(std::string_view name,
-                                        std::uint32_t hash,
-                                        const detail::AnswerEntry* entry);
+  detail::FullAnswer RecordAndAnswer(std::string_view name, std::uint32_t hash,
+                                     const detail::AnswerEntry* entry);
 
   // The frozen tables. Built at construction (feature_manager_impl.cc;
   // throws std::bad_alloc like the rest of it), patched by
