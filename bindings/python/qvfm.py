@@ -33,6 +33,7 @@ Thread-safety is the library's: init() and deinit() must not run while any
 other call is under way; everything else may run on any thread.
 """
 
+import collections
 import ctypes
 import ctypes.util
 import os
@@ -40,12 +41,13 @@ import sys
 
 __all__ = [
     "Error", "DocumentError", "load", "init", "deinit", "is_initialized",
-    "is_enabled", "stage", "properties", "feature_names", "attribute",
+    "is_enabled", "stage", "get_detail", "Detail", "properties",
+    "feature_names", "attribute",
     "attribute_int", "attribute_double", "set_feature_enabled",
     "set_override_features", "set_override_attributes",
     "overridden_features", "is_local_read_complete", "set_assert_handler",
     "report_assertion", "version", "set_observer", "write_usage", "get_usage",
-    "Detail", "STATUS_SUCCESS", "STATUS_DOCUMENT_ERROR", "STATUS_FAILURE",
+    "STATUS_SUCCESS", "STATUS_DOCUMENT_ERROR", "STATUS_FAILURE",
     "LOCAL_READ", "SYNCED", "SYNC_STOPPED",
     "DISABLED", "INTERNAL", "PUBLIC_BETA", "RELEASE",
 ]
@@ -58,27 +60,6 @@ LOCAL_READ, SYNCED, SYNC_STOPPED = 0, 1, 2
 DISABLED, INTERNAL, PUBLIC_BETA, RELEASE = 0, 1, 2, 3
 
 
-# qv::FeatureReason, as the usage file spells each.
-REASONS = ("override", "runtimeDocument", "builtinDocument",
-           "ancestorDisabled", "stageDisabled", "notConfigurable",
-           "unknownName", "emptyName", "noManager")
-
-
-class Detail(tuple):
-    """An answer with its reason: (enabled, stage, reason, decided_by), the
-    reason as the usage file spells it ("runtimeDocument", ...)."""
-
-    __slots__ = ()
-
-    def __new__(cls, enabled, stage, reason, decided_by):
-        return super().__new__(cls, (enabled, stage, reason, decided_by))
-
-    enabled = property(lambda self: self[0])
-    stage = property(lambda self: self[1])
-    reason = property(lambda self: self[2])
-    decided_by = property(lambda self: self[3])
-
-
 class Error(Exception):
     """A call of the library failed; `status` is its status code."""
 
@@ -89,6 +70,32 @@ class Error(Exception):
 
 class DocumentError(Error):
     """The runtime document cannot be opened, read or parsed."""
+
+
+class _Detail(ctypes.Structure):
+    _fields_ = [("enabled", ctypes.c_int), ("stage", ctypes.c_int),
+                ("reason", ctypes.c_int),
+                ("decided_by", ctypes.POINTER(ctypes.c_char)),
+                ("decided_by_size", ctypes.c_size_t)]
+
+
+# The reasons (qv::FeatureReason) in the spelling of the usage file: the
+# enumerator without its "k", in lower camel case.
+_REASONS = ["override", "runtimeDocument", "builtinDocument",
+            "ancestorDisabled", "stageDisabled", "notConfigurable",
+            "unknownName", "emptyName", "noManager"]
+
+
+class Detail(collections.namedtuple(
+        "Detail", ["enabled", "stage", "reason", "decided_by"])):
+    """An answer with its reason: `enabled` (bool) and `stage` exactly as
+    is_enabled() and stage() answer, `reason` one of "override",
+    "runtimeDocument", "builtinDocument", "ancestorDisabled",
+    "stageDisabled", "notConfigurable", "unknownName", "emptyName",
+    "noManager", and `decided_by` the document entry, override or ancestor
+    path that decided ("" when nothing did)."""
+
+    __slots__ = ()
 
 
 class _FeatureOverride(ctypes.Structure):
@@ -113,13 +120,6 @@ _AssertHandler = ctypes.CFUNCTYPE(
     None, ctypes.c_int, ctypes.c_char_p, ctypes.c_uint, ctypes.c_char_p)
 
 
-class _Detail(ctypes.Structure):
-    _fields_ = [("enabled", ctypes.c_int), ("stage", ctypes.c_int),
-                ("reason", ctypes.c_int),
-                ("decided_by", ctypes.POINTER(ctypes.c_char)),
-                ("decided_by_size", ctypes.c_size_t)]
-
-
 _Observer = ctypes.CFUNCTYPE(
     None, ctypes.c_void_p, ctypes.POINTER(ctypes.c_char), ctypes.c_size_t,
     ctypes.POINTER(_Detail))
@@ -132,6 +132,8 @@ _SIGNATURES = {
     "qvfm_is_initialized": (ctypes.c_int, []),
     "qvfm_is_enabled": (ctypes.c_int, [ctypes.c_char_p, ctypes.c_size_t]),
     "qvfm_get_stage": (ctypes.c_int, [ctypes.c_char_p, ctypes.c_size_t]),
+    "qvfm_get_detail": (ctypes.c_int, [ctypes.c_char_p, ctypes.c_size_t,
+                                       ctypes.POINTER(_Detail)]),
     "qvfm_get_properties": (ctypes.c_int, [ctypes.c_char_p, ctypes.c_size_t,
                                            _PropertyVisitor, ctypes.c_void_p]),
     "qvfm_get_all_feature_names": (ctypes.c_int, [_NameVisitor,
@@ -316,6 +318,25 @@ def stage(name):
     return load().qvfm_get_stage(data, len(data))
 
 
+def get_detail(name):
+    """The feature's answer with its reason, as a Detail, recorded as
+    is_enabled() records it; reason "noManager" without a manager."""
+    data = _bytes(name)
+    found = _Detail()
+    _check("get_detail", load().qvfm_get_detail(data, len(data),
+                                                ctypes.byref(found)))
+    return _detail_of(found)
+
+
+def _detail_of(found):
+    """The Detail of a qvfm_detail."""
+    reason = (_REASONS[found.reason] if 0 <= found.reason < len(_REASONS)
+              else found.reason)
+    decided_by = (_text(found.decided_by, found.decided_by_size)
+                  if found.decided_by_size else "")
+    return Detail(found.enabled == 1, found.stage, reason, decided_by)
+
+
 def properties(name):
     """The properties of an enabled feature as a list of (name, value) in
     document order; [] for a disabled one."""
@@ -471,12 +492,7 @@ def set_observer(observer):
         return
 
     def forward(_context, name, length, detail):
-        data = detail.contents
-        decided_by = _text(data.decided_by, data.decided_by_size)
-        reason = (REASONS[data.reason] if 0 <= data.reason < len(REASONS)
-                  else data.reason)
-        observer(_text(name, length),
-                 Detail(bool(data.enabled), data.stage, reason, decided_by))
+        observer(_text(name, length), _detail_of(detail.contents))
 
     wrapper = _Observer(forward)
     library.qvfm_set_observer(wrapper, None)

@@ -55,6 +55,32 @@ class BindingTest(unittest.TestCase):
         self.assertFalse(qvfm.is_initialized())  # the context manager tore down
         self.assertFalse(qvfm.is_enabled("Group/Leaf"))
 
+    def test_details(self):
+        self.assertEqual(qvfm.get_detail("Group"),
+                         (False, qvfm.DISABLED, "noManager", ""))
+        with qvfm.init(document=DOCUMENT, platform="linux"):
+            qvfm.set_override_features({"Remote": False}, qvfm.LOCAL_READ)
+            cases = [  # name, enabled, stage, reason, decided by
+                ("Group/Leaf", True, qvfm.PUBLIC_BETA, "runtimeDocument",
+                 "Group/Leaf"),
+                ("Group/Off", False, qvfm.DISABLED, "stageDisabled",
+                 "Group/Off"),
+                ("Remote", False, qvfm.DISABLED, "override", "Remote"),
+                ("No/Such", False, qvfm.DISABLED, "unknownName", ""),
+                ("", False, qvfm.DISABLED, "emptyName", ""),
+            ]
+            for name, enabled, stage, reason, decided_by in cases:
+                with self.subTest(name=name):
+                    detail = qvfm.get_detail(name)
+                    self.assertEqual(detail, (enabled, stage, reason,
+                                              decided_by))
+                    self.assertEqual(detail.enabled, qvfm.is_enabled(name))
+                    self.assertEqual(detail.stage, qvfm.stage(name))
+            qvfm.set_feature_enabled("Group", False)
+            self.assertEqual(qvfm.get_detail("Group/Leaf"),
+                             (False, qvfm.DISABLED, "ancestorDisabled",
+                              "Group"))
+
     def test_document_from_a_file_and_bad_documents(self):
         with tempfile.NamedTemporaryFile("w", suffix=".xml", delete=False) as f:
             f.write(DOCUMENT)

@@ -127,20 +127,40 @@ class QVFM_EXPORT Feature {
 };
 
 // Why a feature answers as it does: the step of the resolution that decided
-// (as `qvfm explain` names it), with the OpenTelemetry
-// `feature_flag.result.reason` each one maps to.
+// (as `qvfm explain` names it), what FeatureDetail::decidedBy then holds,
+// and the OpenTelemetry `feature_flag.result.reason` each one maps to.
 //
-//   reason               decided by                                   OTel
-//   kOverride            a remote override of the name                targeting_match
-//   kRuntimeDocument     the runtime document (its entry configurable) static
-//   kBuiltinDocument     the built-in document                        default
-//   kAncestorDisabled    an ancestor path is disabled                 disabled
-//   kStageDisabled       the deciding entry's own stage is Disabled   disabled
-//   kNotConfigurable     a runtime entry exists but is not            default
-//                        configurable, so it was ignored
-//   kUnknownName         no document or override knows the name      error
-//   kEmptyName           the empty name                               error
-//   kNoManager           the library is not initialised               error
+//   reason             OTel             decidedBy  decided by
+//   kOverride          targeting_match  the name   a remote override of the
+//                                                  name (also a feature the
+//                                                  test kit pins)
+//   kRuntimeDocument   static           the name   the runtime document's
+//                                                  entry, marked
+//                                                  configurable in release
+//   kBuiltinDocument   default          the name   the built-in document's
+//                                                  entry
+//   kAncestorDisabled  disabled         the path   an ancestor path the
+//                                                  deciding document holds
+//                                                  is disabled (the first,
+//                                                  top-level first)
+//   kStageDisabled     disabled         the name   the deciding entry's own
+//                                                  stage is Disabled
+//   kNotConfigurable   default          see below  the runtime document
+//                                                  holds the name without
+//                                                  marking it configurable
+//                                                  in release: that entry
+//                                                  was ignored
+//   kUnknownName       error            empty      no document or override
+//                                                  knows the name
+//   kEmptyName         error            empty      the empty name
+//   kNoManager         error            empty      the library is not
+//                                                  initialised
+//
+// kNotConfigurable: the built-in document then decided if it holds the
+// name (decidedBy is its entry, or the disabled ancestor that blocks it
+// there), else nothing did (decidedBy is empty and the answer disabled).
+// GetFeatureStage() still reports the ignored runtime entry's stage for an
+// enabled name.
 enum class FeatureReason : int {
   kOverride = 0,
   kRuntimeDocument = 1,
@@ -155,9 +175,10 @@ enum class FeatureReason : int {
 
 // An answer of the library with its reason. `enabled` and `stage` are
 // exactly what IsFeatureEnabled() and GetFeatureStage() answer for the name.
-// `decidedBy` is the document entry, override or ancestor path that decided,
-// a view into the manager's storage valid until DeinitFeatureManager(); empty
-// when nothing decided.
+// `decidedBy` is the document entry, override or ancestor path that decided
+// (see FeatureReason), a view into the manager's storage valid until
+// DeinitFeatureManager(); empty when nothing decided. The reason is kept
+// with the answer, so a detail costs about what the query costs.
 //
 // Thread-safety: a plain value.
 struct FeatureDetail {
@@ -178,8 +199,11 @@ struct FeatureDetailData {
 };
 
 // Fills `*out` with the detail of the feature named by the `length` bytes at
-// `name`, recorded exactly as IsFeatureEnabled(name, length) records it.
-// Allocates nothing; does not keep `name`. `out` must not be null.
+// `name` (a null `name`: the empty name), recorded exactly as
+// IsFeatureEnabled(name, length) records it; reason kNoManager when the
+// library is not initialised. Allocates nothing once the name is recorded
+// or tracking has ended (as the query); does not keep `name`. Does nothing
+// when `out` is null.
 //
 // Thread-safety: as IsFeatureEnabled(const char*, QVFMLength).
 QVFM_EXPORT void GetFeatureDetail(const char* name, QVFMLength length,

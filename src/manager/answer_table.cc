@@ -62,53 +62,83 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 // The lookup of one key of a document map whose ancestor verdict is known.
 struct KeyLookup {
   const QVFeatureEnableStage& stage;
-  bool ancestorsEnabled;
+  std::optional<std::string_view> disabledAncestor;
 
   const QVFeatureEnableStage* Entry(DocumentMap /*map*/,
                                     std::string_view /*name*/) const {
     return &stage;
   }
-  bool AncestorsEnabled(DocumentMap /*map*/, std::string_view /*name*/) const {
-    return ancestorsEnabled;
+  std::optional<std::string_view> DisabledAncestor(
+      DocumentMap /*map*/, std::string_view /*name*/) const {
+    return disabledAncestor;
   }
 };
 
-// The ancestor verdict of `map` (the map `which`) for each of its keys, in
-// key order: whether no ancestor path of the key that the map holds is
-// disabled. The stack argument is at the top of this file.
-std::vector<bool> DocumentAncestors(const FeatureStageMap& map,
-                                    DocumentMap which) {
+// The keys of a document map that a disabled ancestor path blocks, each
+// with the first such ancestor (top-level first, a view of the map's key),
+// by the key's place in the map, in key order.
+class BlockedKeys {
+ public:
+  void Add(std::size_t index, std::string_view ancestor) {
+    blocked_.push_back({index, ancestor});
+  }
+  std::optional<std::string_view> Of(std::size_t index) const {
+    const auto it = std::lower_bound(
+        blocked_.begin(), blocked_.end(), index,
+        [](const Blocked& item, std::size_t at) { return item.index < at; });
+    if (it == blocked_.end() || it->index != index) return std::nullopt;
+    return it->ancestor;
+  }
+
+ private:
+  struct Blocked {
+    std::size_t index;
+    std::string_view ancestor;
+  };
+  std::vector<Blocked> blocked_;
+};
+
+// The ancestor verdict of `map` (the map `which`) for each of its keys:
+// the first ancestor path of the key that the map holds disabled, if any.
+// The stack argument is at the top of this file.
+BlockedKeys DocumentAncestors(const FeatureStageMap& map, DocumentMap which) {
   struct Prefix {
     std::string_view path;
-    bool answer;  // MapAnswer() of the key
+    // The first disabled path among the key's ancestors and itself:
+    // nothing exactly when MapAnswer() of the key is true.
+    std::optional<std::string_view> disabled;
   };
-  std::vector<bool> verdicts;
-  verdicts.reserve(map.size());
+  BlockedKeys blocked;
   std::vector<Prefix> prefixes;  // keys that are prefixes of the current one
+  std::size_t index = 0;
   for (const auto& [path, stage] : map) {
     while (!prefixes.empty() && !StartsWith(path, prefixes.back().path)) {
       prefixes.pop_back();
     }
-    bool ancestorsEnabled = true;
+    std::optional<std::string_view> ancestor;
     if (IsOddPath(path)) {
-      ancestorsEnabled =
-          NoAncestorDisabled(path, [&](std::string_view ancestor) {
-            const auto it = map.find(ancestor);
-            return it == map.end() ? nullptr : &it->second;
-          });
+      ancestor = FirstDisabledAncestor(path, [&](std::string_view at) {
+        const auto it = map.find(at);
+        return it == map.end() ? nullptr : &*it;
+      });
     } else {
       for (auto it = prefixes.rbegin(); it != prefixes.rend(); ++it) {
         if (path[it->path.size()] == '/') {
-          ancestorsEnabled = it->answer;  // the nearest ancestor
+          ancestor = it->disabled;  // the nearest ancestor
           break;
         }
       }
     }
-    verdicts.push_back(ancestorsEnabled);
-    const KeyLookup key{stage, ancestorsEnabled};
-    prefixes.push_back({path, *MapAnswer(key, which, path)});
+    if (ancestor) blocked.Add(index, *ancestor);
+    ++index;
+    // The ancestors come first, top-level first; the key itself when
+    // MapAnswer() of it is false for its own stage.
+    const KeyLookup key{stage, ancestor};
+    std::optional<std::string_view> disabled = ancestor;
+    if (!disabled && !MapAnswer(key, which, path)->enabled) disabled = path;
+    prefixes.push_back({path, disabled});
   }
-  return verdicts;
+  return blocked;
 }
 
 // The key of an element of a sorted set or map of paths.
@@ -205,8 +235,8 @@ class DocumentNameWalk {
 // ancestor verdicts from DocumentAncestors().
 struct WalkLookup {
   const DocumentName& found;
-  const std::vector<bool>& runtimeAncestors;
-  const std::vector<bool>& builtinAncestors;
+  const BlockedKeys& runtimeAncestors;
+  const BlockedKeys& builtinAncestors;
 
   bool Configurable(std::string_view /*name*/) const {
     return found.configurable;
@@ -215,9 +245,11 @@ struct WalkLookup {
                                     std::string_view /*name*/) const {
     return map == DocumentMap::kRuntime ? found.runtime : found.builtin;
   }
-  bool AncestorsEnabled(DocumentMap map, std::string_view /*name*/) const {
-    return map == DocumentMap::kRuntime ? runtimeAncestors[found.runtimeIndex]
-                                        : builtinAncestors[found.builtinIndex];
+  std::optional<std::string_view> DisabledAncestor(
+      DocumentMap map, std::string_view /*name*/) const {
+    return map == DocumentMap::kRuntime
+               ? runtimeAncestors.Of(found.runtimeIndex)
+               : builtinAncestors.Of(found.builtinIndex);
   }
 };
 
@@ -255,7 +287,9 @@ AnswerEntry& FeatureAnswerTable::Append(std::string_view name,
 
 void FeatureAnswerTable::CopyEntry(const AnswerEntry& from, AnswerEntry& to) {
   to.properties = from.properties;
+  to.documentDecidedBy = from.documentDecidedBy;
   to.documentAnswer = from.documentAnswer;
+  to.documentReason = from.documentReason;
   to.runtimeStage = from.runtimeStage;
   // Relaxed: `to` is not published yet, and no verdict store races with
   // the copy (the freeze and SetFeatureEnabled(); see frozen_answers.h).
@@ -269,9 +303,9 @@ void FeatureAnswerTable::CopyEntry(const AnswerEntry& from, AnswerEntry& to) {
 
 std::unique_ptr<FeatureAnswerTable> FeatureAnswerTable::Build(
     const AnswerSources& sources) {
-  const std::vector<bool> runtimeAncestors =
+  const BlockedKeys runtimeAncestors =
       DocumentAncestors(sources.runtime, DocumentMap::kRuntime);
-  const std::vector<bool> builtinAncestors =
+  const BlockedKeys builtinAncestors =
       DocumentAncestors(sources.builtin, DocumentMap::kBuiltin);
   const std::size_t most = sources.runtime.size() + sources.builtin.size();
   std::unique_ptr<FeatureAnswerTable> table(
@@ -287,7 +321,7 @@ std::unique_ptr<FeatureAnswerTable> FeatureAnswerTable::Build(
       if (IsOddPath(found.name)) table->oddRuntimeNames_.push_back(found.name);
     }
     WalkLookup lookup{found, runtimeAncestors, builtinAncestors};
-    entry.documentAnswer = DocumentDecision(lookup, found.name).enabled;
+    entry.SetDocumentDecision(DocumentDecision(lookup, found.name));
   }
   return table;
 }
@@ -396,7 +430,7 @@ void FeatureAnswerTable::Refresh(std::string_view name,
           : static_cast<std::int8_t>(runtime->second.getStage());
   NoResolutionObserver quiet;
   MapLookup lookup{sources, quiet};
-  entry.documentAnswer = DocumentDecision(lookup, name).enabled;
+  entry.SetDocumentDecision(DocumentDecision(lookup, name));
 }
 
 AnswerEntry& FeatureAnswerTable::AppendWritten(

@@ -44,6 +44,8 @@ struct AnswerSources {
 struct AnswerEntry {
   static constexpr std::int8_t kNoRuntimeStage = -1;
 
+  // The fields every query reads come first, in 32 bytes; the detail's
+  // reason and path after them.
   std::string_view name;  // a key of one of the maps
   const std::vector<FeatureProperty>* properties = nullptr;
   std::uint32_t hash = 0;
@@ -56,6 +58,20 @@ struct AnswerEntry {
   // the ledger's lock held, and only read afterwards, so the entries the
   // host asks for often are never written (first_answers.cc).
   mutable std::atomic<std::uint8_t> answered{0};
+  // The path that decided the documents' answer (DocumentDecidedBy()): a
+  // key of one of the maps, or empty.
+  std::string_view documentDecidedBy;
+  // Why the documents answered so (DocumentReason()), a FeatureReason.
+  std::uint8_t documentReason =
+      static_cast<std::uint8_t>(FeatureReason::kUnknownName);
+
+  // Keeps the documents' answer `decision`; runtimeStage must be set.
+  void SetDocumentDecision(const Decision& decision) {
+    documentAnswer = decision.enabled;
+    documentReason = static_cast<std::uint8_t>(
+        DocumentReason(decision, runtimeStage != kNoRuntimeStage));
+    documentDecidedBy = DocumentDecidedBy(decision, name);
+  }
 
   // The three answers once the override verdict `known` is known.
   FeatureAnswer Answer(OverrideVerdict known) const {
@@ -63,6 +79,12 @@ struct AnswerEntry {
         known, documentAnswer, runtimeStage != kNoRuntimeStage,
         static_cast<QVFeatureEnableStage::LifeCycleStage>(runtimeStage),
         properties);
+  }
+  // The answer with its reason once `known` is known.
+  FeatureDetailData Detail(OverrideVerdict known) const {
+    return DetailOf(Answer(known), known,
+                    static_cast<FeatureReason>(documentReason),
+                    documentDecidedBy, name);
   }
 };
 

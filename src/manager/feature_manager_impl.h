@@ -106,6 +106,10 @@ class FeatureManagerImpl final : public IFeatureManager {
   // with its answer now, the unknown names and the defined names never
   // answered. Throws std::bad_alloc.
   FeatureUsage Usage();
+  // The answer of `name` with its reason (qv::GetFeatureDetail()), by the
+  // same path and recording as AnswerFeature(). Allocates nothing once the
+  // name is recorded or tracking has ended (as AnswerFeature()).
+  FeatureDetailData DetailFeature(std::string_view name);
   // The frozen answer table queries use, or null; for tools and tests.
   const detail::FeatureAnswerTable* AnswerTable() const {
     return m_frozenAnswers.Table();
@@ -128,9 +132,11 @@ class FeatureManagerImpl final : public IFeatureManager {
   // tracking is on and searches the override map, as one critical section;
   // without tracking, searches without a lock. `recorded` tells whether
   // tracking was on. The resolution over the maps (feature_resolution.h)
-  // starts with it.
+  // starts with it. When an override is found and `key` is not null, *key
+  // is the override map's key of the name.
   std::optional<bool> RecordAndFindOverride(const std::string& name,
-                                            bool& recorded);
+                                            bool& recorded,
+                                            std::string_view* key = nullptr);
   // The document maps as the rules' lookups and the answer table take them.
   detail::AnswerSources DocumentMaps() const {
     return {m_runtimeFeatures, m_builtinFeatures, m_configurableInRelease,
@@ -163,9 +169,13 @@ class FeatureManagerImpl final : public IFeatureManager {
   // runtime one.
   FeatureManagerImpl(FeatureDocument runtime, const std::string& platform);
 
-  // Queries (feature_queries.cc). The map path: the resolution over the
-  // maps, for a manager without a table.
-  detail::FeatureAnswer AnswerByMaps(const std::string& name);
+  // Queries (feature_queries.cc). Every query's path, handing out a
+  // detail::FeatureAnswer or a FeatureDetailData (see detail::Take()).
+  template <class Answer>
+  Answer Resolve(std::string_view name);
+  // The map path: the resolution over the maps, for a manager without a
+  // table.
+  detail::FullAnswer AnswerByMaps(const std::string& name);
 
   // Recording (feature_recording.cc). Records `name` while tracking is on
   // and calls then(recorded) in the same critical section.
@@ -175,30 +185,19 @@ class FeatureManagerImpl final : public IFeatureManager {
   // The first query of a name the table cannot answer yet: records it and
   // searches the override as one critical section, and keeps the verdict
   // for the lock-free queries that follow.
-  detail::FeatureAnswer RecordAndAnswer(std::string_view name,
-                                        std::uint32_t hash,
-                                        const detail::AnswerEntry* entry);
+  detail::FullAnswer RecordAndAnswer(std::string_view name, std::uint32_t hash,
+                                     const detail::AnswerEntry* entry);
 
-  // First answers (first_answers.cc). A query that may be the first answer
-  // of `name` (hashed `hash`): claims it in the usage ledger and, when it
-  // was the first, tells the observer, outside every lock. `entry` is the
-  // name's entry of the table the query read, or null; `verdict` its
-  // override verdict; `defined` whether a document or an override defines
-  // the name.
-  void NoteAnswer(std::string_view name, std::uint32_t hash,
-                  const detail::FeatureAnswer& answer,
-                  const detail::AnswerEntry* entry,
-                  detail::OverrideVerdict verdict, bool defined);
-  // Under the ledger's lock: whether this is the first answer of `name`,
-  // marked in the current table's entry, or else among the ledger's names
-  // (`defined`: a document or an override defines it).
+  // First answers (first_answers.cc). Takes the ledger's lock: whether
+  // this query is the first answer of `name` (hashed `hash`), marked in the
+  // current table's entry, or else among the ledger's names (`defined`: a
+  // document or an override defines it).
   bool ClaimFirstAnswer(std::string_view name, std::uint32_t hash,
                         bool defined);
-  // The detail of an answer, from what the query found: the entry of the
-  // name (or null) and its override verdict.
-  static FeatureDetailData DetailOf(const detail::FeatureAnswer& answer,
-                                    const detail::AnswerEntry* entry,
-                                    detail::OverrideVerdict verdict);
+  // Tells the observer, if one is set, of the first answer of `name`;
+  // outside every lock.
+  static void TellFirstAnswer(std::string_view name,
+                              const FeatureDetailData& detail);
   // The empty name's first answer, told once.
   void NoteEmptyName();
   // Under the ledger's lock, before `to` is published: marks each entry of

@@ -35,41 +35,9 @@ namespace detail {
 FirstAnswerObserver g_firstAnswerObserver;
 }  // namespace detail
 
-namespace {
-
-void Tell(std::string_view name, const FeatureDetailData& data) {
-  const detail::FirstAnswerObserver observer = detail::g_firstAnswerObserver;
-  if (observer.function != nullptr) {
-    observer.function(observer.context, name.data(), name.size(), &data);
-  }
-}
-
-}  // namespace
-
-FeatureDetailData FeatureManagerImpl::DetailOf(
-    const detail::FeatureAnswer& answer, const detail::AnswerEntry* entry,
-    detail::OverrideVerdict verdict) {
-  FeatureReason reason = FeatureReason::kUnknownName;
-  if (detail::OverrideDecides(verdict)) {
-    reason = FeatureReason::kOverride;
-  } else if (entry != nullptr) {
-    if (!answer.enabled) {
-      reason = FeatureReason::kStageDisabled;
-    } else if (entry->runtimeStage != detail::AnswerEntry::kNoRuntimeStage) {
-      reason = FeatureReason::kRuntimeDocument;
-    } else {
-      reason = FeatureReason::kBuiltinDocument;
-    }
-  }
-  FeatureDetailData data{};
-  data.enabled = answer.enabled ? 1 : 0;
-  data.stage = static_cast<int>(answer.stage);
-  data.reason = static_cast<int>(reason);
-  return data;
-}
-
 bool FeatureManagerImpl::ClaimFirstAnswer(std::string_view name,
                                           std::uint32_t hash, bool defined) {
+  const std::lock_guard<std::mutex> lock(m_usage.Lock());
   if (const detail::FeatureAnswerTable* table = m_frozenAnswers.Table()) {
     if (const detail::AnswerEntry* entry = table->Find(name, hash)) {
       // Relaxed: the ledger's lock orders every load and store of the mark
@@ -78,22 +46,25 @@ bool FeatureManagerImpl::ClaimFirstAnswer(std::string_view name,
       entry->answered.store(1, std::memory_order_relaxed);
       return true;
     }
+  } else if (const detail::FeatureAnswerTable* withdrawn =
+                 m_frozenAnswers.Withdrawn()) {
+    // The map path: the marks of the table withdrawn still count.
+    const detail::AnswerEntry* entry = withdrawn->Find(name, hash);
+    if (entry != nullptr &&
+        entry->answered.load(std::memory_order_relaxed) != 0) {
+      return false;
+    }
   }
   return defined ? m_usage.NoteElsewhere(name)
                  : m_usage.NoteUnknown(name, hash);
 }
 
-void FeatureManagerImpl::NoteAnswer(std::string_view name, std::uint32_t hash,
-                                    const detail::FeatureAnswer& answer,
-                                    const detail::AnswerEntry* entry,
-                                    detail::OverrideVerdict verdict,
-                                    bool defined) {
-  bool first = false;
-  {
-    const std::lock_guard<std::mutex> lock(m_usage.Lock());
-    first = ClaimFirstAnswer(name, hash, defined);
+void FeatureManagerImpl::TellFirstAnswer(std::string_view name,
+                                         const FeatureDetailData& detail) {
+  const detail::FirstAnswerObserver observer = detail::g_firstAnswerObserver;
+  if (observer.function != nullptr) {
+    observer.function(observer.context, name.data(), name.size(), &detail);
   }
-  if (first) Tell(name, DetailOf(answer, entry, verdict));
 }
 
 void FeatureManagerImpl::NoteEmptyName() {
@@ -102,10 +73,7 @@ void FeatureManagerImpl::NoteEmptyName() {
       m_emptyNameAnswered.exchange(true, std::memory_order_relaxed)) {
     return;
   }
-  FeatureDetailData data{};
-  data.stage = static_cast<int>(QVFeatureEnableStage::Disabled);
-  data.reason = static_cast<int>(FeatureReason::kEmptyName);
-  Tell({}, data);
+  TellFirstAnswer({}, detail::DetailWithout(FeatureReason::kEmptyName));
 }
 
 void FeatureManagerImpl::CarryAnswerMark(const detail::FeatureAnswerTable* from,

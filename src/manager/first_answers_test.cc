@@ -109,6 +109,9 @@ TEST(FirstAnswer, ToldOncePerNameThroughEveryEntryPoint) {
                   scoped.manager().IsFeatureEnabled(name));
         EXPECT_EQ(recorder.told[0].second.stage,
                   scoped.manager().GetFeatureStage(name));
+        const FeatureDetail detail = GetFeatureDetail(name);
+        EXPECT_EQ(recorder.told[0].second.reason, detail.reason);
+        EXPECT_EQ(recorder.told[0].second.decidedBy, detail.decidedBy);
       }
     }
   }

@@ -89,7 +89,44 @@ struct RecordedName {
     return AnswerOf(verdict, false, false, QVFeatureEnableStage::Disabled,
                     properties);
   }
+  // The answer with its reason: the override's, or no source knows it.
+  FeatureDetailData Detail() const {
+    return DetailOf(Answer(), verdict, FeatureReason::kUnknownName, {}, name);
+  }
 };
+
+// What a query hands out, from a table entry or a recorded name: the three
+// answers (FeatureAnswer) or the answer with its reason (FeatureDetailData).
+inline void Take(const AnswerEntry& entry, OverrideVerdict known,
+                 FeatureAnswer& out) {
+  out = entry.Answer(known);
+}
+inline void Take(const AnswerEntry& entry, OverrideVerdict known,
+                 FeatureDetailData& out) {
+  out = entry.Detail(known);
+}
+inline void Take(const RecordedName& recorded, FeatureAnswer& out) {
+  out = recorded.Answer();
+}
+inline void Take(const RecordedName& recorded, FeatureDetailData& out) {
+  out = recorded.Detail();
+}
+// An answer of the locked path or of the map path, in both forms.
+struct FullAnswer {
+  FeatureAnswer answer;
+  FeatureDetailData detail;
+};
+inline void Take(const FullAnswer& full, FeatureAnswer& out) {
+  out = full.answer;
+}
+inline void Take(const FullAnswer& full, FeatureDetailData& out) {
+  out = full.detail;
+}
+// ... for a name a final table does not hold: no source knows it.
+inline void TakeUnknown(FeatureAnswer& out) { out = FeatureAnswer{}; }
+inline void TakeUnknown(FeatureDetailData& out) {
+  out = DetailWithout(FeatureReason::kUnknownName);
+}
 
 // The recorded names no table entry holds, found without a lock. Added to
 // by W2 only; the slot array is replaced by a larger one as it fills.
@@ -169,25 +206,27 @@ class FrozenAnswers {
 
   // The answer the frozen answers hold for `name` (hashed with HashName)
   // in `table` (from Table()), with `entry` the name's table entry or null.
-  // `answer` is set unless kUndecided. In a table that is not final, a
-  // known verdict was stored by the name's first, locked query, which
-  // claims the first answer itself: such names are kAnswered. A final
-  // table tells from the entry's mark; a name it does not hold is
-  // kUnanswered, and the unknown names of the usage ledger tell the rest.
+  // `answer` (a FeatureAnswer or a FeatureDetailData, see Take()) is set
+  // unless kUndecided. In a table that is not final, a known verdict was
+  // stored by the name's first, locked query, which claims the first answer
+  // itself: such names are kAnswered. A final table tells from the entry's
+  // mark; a name it does not hold is kUnanswered, and the unknown names of
+  // the usage ledger tell the rest.
+  template <class Answer>
   Found Find(const FeatureAnswerTable& table, std::string_view name,
-             std::uint32_t hash, FeatureAnswer& answer,
+             std::uint32_t hash, Answer& answer,
              const AnswerEntry*& entry) const {
     entry = table.Find(name, hash);
     if (table.IsFinal()) {
       if (entry == nullptr) {
-        answer = FeatureAnswer{};
+        TakeUnknown(answer);
         return Found::kUnanswered;
       }
       // Relaxed: in a final table every verdict was stored before the table
       // was published, and Table()'s acquire made it visible. The mark is a
       // value of its own: a stale 0 only sends the query to the ledger's
       // lock, which reads it again.
-      answer = entry->Answer(entry->verdict.load(std::memory_order_relaxed));
+      Take(*entry, entry->verdict.load(std::memory_order_relaxed), answer);
       return entry->answered.load(std::memory_order_relaxed) != 0
                  ? Found::kAnswered
                  : Found::kUnanswered;
@@ -199,11 +238,11 @@ class FrozenAnswers {
       const OverrideVerdict verdict =
           entry->verdict.load(std::memory_order_relaxed);
       if (verdict == OverrideVerdict::kUnknown) return Found::kUndecided;
-      answer = entry->Answer(verdict);
+      Take(*entry, verdict, answer);
       return Found::kAnswered;
     }
     if (const RecordedName* recorded = recorded_.Find(name, hash)) {
-      answer = recorded->Answer();
+      Take(*recorded, answer);
       return Found::kAnswered;
     }
     return Found::kUndecided;

@@ -51,23 +51,28 @@ FeatureUsage FeatureManagerImpl::Usage() {
       // (tracking has ended).
       const detail::OverrideVerdict verdict =
           entry.verdict.load(std::memory_order_relaxed);
-      if (verdict == detail::OverrideVerdict::kUnknown) {
-        const detail::FeatureAnswer answer =
-            AnswerByMaps(std::string(entry.name));
-        usage.queried.push_back(
-            QueriedOf(entry.name, DetailOf(answer, &entry, verdict)));
-      } else {
-        usage.queried.push_back(QueriedOf(
-            entry.name, DetailOf(entry.Answer(verdict), &entry, verdict)));
-      }
+      usage.queried.push_back(QueriedOf(
+          entry.name, verdict == detail::OverrideVerdict::kUnknown
+                          ? AnswerByMaps(std::string(entry.name)).detail
+                          : entry.Detail(verdict)));
     }
   } else {
-    // The map path: the documents' names, answered or not.
+    // The map path: the documents' names, answered (marked in the table
+    // withdrawn, or noted since) or not.
+    const detail::FeatureAnswerTable* withdrawn = m_frozenAnswers.Withdrawn();
     std::set<std::string> names;
     for (const auto& item : m_builtinFeatures) names.insert(item.first);
     for (const auto& item : m_runtimeFeatures) names.insert(item.first);
     for (const std::string& name : names) {
-      if (!name.empty() && !m_usage.KnowsElsewhere(name)) {
+      if (name.empty()) continue;
+      const detail::AnswerEntry* old =
+          withdrawn == nullptr ? nullptr
+                               : withdrawn->Find(name, detail::HashName(name));
+      if (m_usage.KnowsElsewhere(name) ||
+          (old != nullptr &&
+           old->answered.load(std::memory_order_relaxed) != 0)) {
+        usage.queried.push_back(QueriedOf(name, AnswerByMaps(name).detail));
+      } else {
         usage.neverQueried.push_back(name);
       }
     }
@@ -77,16 +82,11 @@ FeatureUsage FeatureManagerImpl::Usage() {
   // answered. They were recorded, or tracking has ended: asking the maps
   // records nothing new.
   for (const std::string& name : m_usage.AnsweredElsewhere()) {
-    if (table != nullptr &&
-        table->Find(name, detail::HashName(name)) != nullptr)
-      continue;
-    const detail::FeatureAnswer answer = AnswerByMaps(name);
-    const detail::OverrideVerdict verdict =
-        documented(name) ? detail::OverrideVerdict::kUnknown
-                         : (answer.enabled ? detail::OverrideVerdict::kTrue
-                                           : detail::OverrideVerdict::kFalse);
-    usage.queried.push_back(
-        QueriedOf(name, DetailOf(answer, nullptr, verdict)));
+    const bool listed =
+        table != nullptr ? table->Find(name, detail::HashName(name)) != nullptr
+                         : documented(name);
+    if (listed) continue;
+    usage.queried.push_back(QueriedOf(name, AnswerByMaps(name).detail));
   }
   m_usage.ForEachKeptUnknown([&](std::string_view name, std::uint32_t hash) {
     // SetFeatureEnabled() may have defined it since.
