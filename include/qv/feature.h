@@ -246,12 +246,12 @@ inline FeatureDetail Feature::GetDetail() const {
 // manager tell nothing; the empty name is told once, as kEmptyName.
 //
 // Unknown names. The library remembers which unknown names it has told in
-// fixed room (qv/feature_usage.h): the first 1,024 distinct ones by name,
-// the next 2,048 by a 32-bit hash (a name whose hash equals one already
-// noted is taken for it and not told). Beyond those, unknown names are
-// neither told nor counted: once that room is full, a query of an unknown
-// name costs a probe of the table and one of the remembered names, and
-// takes no lock, however often it is repeated.
+// fixed room (qv/feature_usage.h), telling them apart by a 32-bit hash: the
+// first 1,024 distinct ones are also kept by name, the next 2,048 only
+// counted (a name whose hash equals that of one already noted is taken for
+// it and not told). Beyond those, unknown names are neither told nor
+// counted: a query of an unknown name costs a probe of the table and one of
+// an array of hashes, and takes no lock, however often it is repeated.
 //
 // Cost: a query whose name has been answered before reads one byte more
 // than without the ledger and never reads the observer; the first answer

@@ -15,7 +15,7 @@
 //
 // Keeping the ledger costs one byte per feature of the answer table, set
 // once on the first answer of its name (never written again, so the entries
-// the host asks for often are only ever read), and a block of about 48 KiB
+// the host asks for often are only ever read), and a block of about 60 KiB
 // reserved when the first unknown name is asked for or feature tracking
 // ends, for the first 1,024 distinct unknown names asked for and a count of
 // the rest. A name a document defines only after SetFeatureEnabled() moves
@@ -52,9 +52,9 @@ struct FeatureUsage {
   };
   std::vector<Queried> queried;
   // The first 1,024 distinct names asked for that nothing defines (the empty
-  // name is never kept; names beyond 16 KiB of kept names in all are
-  // counted instead), and how many more distinct ones there were: counted
-  // by hash, up to 2,048 (see FeatureObserver in qv/feature.h).
+  // name is never kept; once 16 KiB of names are kept, the rest are counted
+  // instead), and how many more distinct ones there were, up to 2,048; names
+  // are told apart by a 32-bit hash (see FeatureObserver in qv/feature.h).
   std::vector<std::string> unknown;
   std::uint64_t unknownDropped = 0;
   // The names a document defines that were never asked for.

@@ -62,7 +62,7 @@ Answer FeatureManagerImpl::Resolve(std::string_view name) {
     case detail::FrozenAnswers::Found::kUnanswered:
       // A final table: the first answer, unless the ledger knows this
       // unknown name already or can note no more.
-      if ((entry != nullptr || m_usage.MayNoteUnknown(name, hash)) &&
+      if ((entry != nullptr || m_usage.MayNoteUnknown(hash)) &&
           ClaimFirstAnswer(name, hash, entry != nullptr)) {
         FeatureDetailData detail{};
         if (entry == nullptr) {

@@ -88,7 +88,7 @@ void FeatureManagerImpl::CarryAnswerMark(const detail::FeatureAnswerTable* from,
         old != nullptr && old->answered.load(std::memory_order_relaxed) != 0;
   }
   answered = answered || m_usage.KnowsElsewhere(entry.name) ||
-             m_usage.KnowsUnknown(entry.name, entry.hash);
+             m_usage.KnowsUnknown(entry.hash);
   if (answered) entry.answered.store(1, std::memory_order_relaxed);
 }
 

@@ -11,27 +11,16 @@ UsageLedger::~UsageLedger() = default;
 
 UsageLedger::Unknown::Unknown() {
   // Relaxed: the block is published (release) only after this.
-  for (auto& slot : keptSlots) slot.store(0, std::memory_order_relaxed);
-  for (auto& slot : counted) slot.store(0, std::memory_order_relaxed);
+  for (auto& slot : hashes) slot.store(0, std::memory_order_relaxed);
 }
 
-bool UsageLedger::Unknown::Knows(std::string_view name,
-                                 std::uint32_t hash) const {
+bool UsageLedger::Unknown::Knows(std::uint32_t hash) const {
+  const std::uint32_t key = HashKey(hash);
   bool found = false;
-  ProbeSlots(hash, kKeptSlots - 1, [&](std::size_t slot) {
-    // Acquire: pairs with the release in NoteUnknown(), so that the entry
-    // and its bytes are seen whole.
-    const std::uint16_t held = keptSlots[slot].load(std::memory_order_acquire);
-    if (held == 0) return true;
-    const Kept& entry = kept[held - 1];
-    found = entry.hash == hash && NameOf(entry) == name;
-    return found;
-  });
-  if (found) return true;
-  const std::uint32_t key = CountedKey(hash);
-  ProbeSlots(hash, kCountedSlots - 1, [&](std::size_t slot) {
-    // Relaxed: a hash is a value of its own, stored once.
-    const std::uint32_t held = counted[slot].load(std::memory_order_relaxed);
+  ProbeSlots(hash, kHashSlots - 1, [&](std::size_t slot) {
+    // Relaxed: a hash is a value of its own, stored once; a reader that
+    // misses one stored meanwhile takes the lock and finds it there.
+    const std::uint32_t held = hashes[slot].load(std::memory_order_relaxed);
     found = held == key;
     return held == 0 || found;
   });
@@ -53,34 +42,27 @@ void UsageLedger::Reserve() noexcept {
 bool UsageLedger::NoteUnknown(std::string_view name,
                               std::uint32_t hash) noexcept {
   Reserve();
-  if (storage_ == nullptr || storage_->Knows(name, hash)) return false;
+  if (storage_ == nullptr || full_.load(std::memory_order_relaxed) ||
+      storage_->Knows(hash)) {
+    return false;
+  }
   Unknown& unknown = *storage_;
   if (unknown.keptCount < kKeptUnknownNames &&
+      unknown.keptCount == unknown.hashCount &&
       name.size() <= kNameBytes - unknown.bytesUsed) {
-    Kept& entry = unknown.kept[unknown.keptCount];
+    Kept& entry = unknown.kept[unknown.keptCount++];
     entry.offset = static_cast<std::uint32_t>(unknown.bytesUsed);
     entry.length = static_cast<std::uint32_t>(name.size());
     entry.hash = hash;
     std::memcpy(unknown.bytes + unknown.bytesUsed, name.data(), name.size());
     unknown.bytesUsed += name.size();
-    ++unknown.keptCount;
-    const std::size_t slot =
-        ProbeSlots(hash, kKeptSlots - 1, [&](std::size_t at) {
-          return unknown.keptSlots[at].load(std::memory_order_relaxed) == 0;
-        });
-    // Release: a reader that finds the index sees the entry and its bytes.
-    unknown.keptSlots[slot].store(static_cast<std::uint16_t>(unknown.keptCount),
-                                  std::memory_order_release);
-    return true;
   }
   const std::size_t slot =
-      ProbeSlots(hash, kCountedSlots - 1, [&](std::size_t at) {
-        return unknown.counted[at].load(std::memory_order_relaxed) == 0;
+      ProbeSlots(hash, kHashSlots - 1, [&](std::size_t at) {
+        return unknown.hashes[at].load(std::memory_order_relaxed) == 0;
       });
-  // Relaxed: readers need the value alone; one that misses it takes the
-  // lock and finds it here.
-  unknown.counted[slot].store(CountedKey(hash), std::memory_order_relaxed);
-  if (++unknown.countedCount == kCountedUnknownNames) {
+  unknown.hashes[slot].store(HashKey(hash), std::memory_order_relaxed);
+  if (++unknown.hashCount == kKeptUnknownNames + kCountedUnknownNames) {
     // Release: no further name is noted; readers stop asking.
     full_.store(true, std::memory_order_release);
   }

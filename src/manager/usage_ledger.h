@@ -1,10 +1,10 @@
 // The part of the usage ledger that no answer table holds: the unknown
-// names asked for (the first kKeptUnknownNames distinct ones kept, as far
-// as kNameBytes holds them; the next kCountedUnknownNames told apart by
-// their hash and counted), and the names answered while no table entry
-// held them (names only an override defines while feature tracking is on,
-// every name on the map path). The marks of the names a table holds are
-// the entries' own (AnswerEntry::answered).
+// names asked for, told apart by their 32-bit hash (the first
+// kKeptUnknownNames distinct ones kept by name, as far as kNameBytes holds
+// them; the next kCountedUnknownNames only counted), and the names answered
+// while no table entry held them (names only an override defines while feature
+// tracking is on, every name on the map path). The marks of the names a table
+// holds are the entries' own (AnswerEntry::answered).
 //
 // Every write happens under Lock(); the unknown names are read without it,
 // so that a query of an unknown name the ledger knows takes no lock, and
@@ -49,20 +49,24 @@ class UsageLedger {
   // Any thread, no lock: whether a query of the unknown name `name` (hashed
   // with HashName) must take Lock() to note it: not when the ledger knows it
   // already, nor when it can note no more names.
-  bool MayNoteUnknown(std::string_view name, std::uint32_t hash) const {
-    if (full_.load(std::memory_order_acquire)) return false;
-    // Acquire: pairs with the release that published the block.
+  // One probe of an array of hashes: the queries of unknown names pay it
+  // on every call once tracking has ended.
+  bool MayNoteUnknown(std::uint32_t hash) const {
+    // Acquire: pairs with the release that published the block, and with
+    // the one that marked it full.
     const Unknown* unknown = unknown_.load(std::memory_order_acquire);
-    return unknown == nullptr || !unknown->Knows(name, hash);
+    if (unknown == nullptr) return !full_.load(std::memory_order_acquire);
+    return !unknown->Knows(hash) && !full_.load(std::memory_order_acquire);
   }
 
   // Under Lock(). Notes the unknown name; true when it is new to the ledger
   // (kept, or counted), false when it was noted before or cannot be.
   bool NoteUnknown(std::string_view name, std::uint32_t hash) noexcept;
-  // Under Lock(), or while nothing notes. Whether NoteUnknown() noted it.
-  bool KnowsUnknown(std::string_view name, std::uint32_t hash) const {
+  // Under Lock(), or while nothing notes. Whether NoteUnknown() noted a
+  // name of this hash.
+  bool KnowsUnknown(std::uint32_t hash) const {
     const Unknown* unknown = unknown_.load(std::memory_order_acquire);
-    return unknown != nullptr && unknown->Knows(name, hash);
+    return unknown != nullptr && unknown->Knows(hash);
   }
 
   // Under Lock(). Notes a name answered while no table entry held it; true
@@ -85,7 +89,7 @@ class UsageLedger {
   // Under Lock(): how many distinct unknown names were counted, not kept.
   std::uint64_t DroppedUnknown() const {
     const Unknown* unknown = unknown_.load(std::memory_order_relaxed);
-    return unknown == nullptr ? 0 : unknown->countedCount;
+    return unknown == nullptr ? 0 : unknown->hashCount - unknown->keptCount;
   }
   // Under Lock().
   const std::set<std::string, std::less<>>& AnsweredElsewhere() const {
@@ -93,8 +97,10 @@ class UsageLedger {
   }
 
  private:
-  static constexpr std::size_t kKeptSlots = 2 * kKeptUnknownNames;
-  static constexpr std::size_t kCountedSlots = 2 * kCountedUnknownNames;
+  // A power of two, at most three eighths full.
+  static constexpr std::size_t kHashSlots = 8192;
+  static_assert(8 * (kKeptUnknownNames + kCountedUnknownNames) <=
+                3 * kHashSlots);
 
   struct Kept {
     std::uint32_t offset = 0;
@@ -102,27 +108,25 @@ class UsageLedger {
     std::uint32_t hash = 0;
   };
 
-  // The unknown names: kept names in `bytes`, found through `keptSlots`
-  // (their index + 1, 0 when free); counted hashes in `counted` (0 when
-  // free). Readers load the slots with acquire, writers store them with
-  // release after what they refer to.
+  // The unknown names: the hash of each in `hashes` (0 when free, a hash of
+  // 0 stored as 1), the kept ones' bytes in `bytes`. Readers load the
+  // hashes without the lock; the writer stores each once.
   struct Unknown {
     Unknown();
     std::string_view NameOf(const Kept& entry) const {
       return {bytes + entry.offset, entry.length};
     }
-    bool Knows(std::string_view name, std::uint32_t hash) const;
+    bool Knows(std::uint32_t hash) const;
 
+    std::atomic<std::uint32_t> hashes[kHashSlots];
     char bytes[kNameBytes];
     Kept kept[kKeptUnknownNames];
-    std::atomic<std::uint16_t> keptSlots[kKeptSlots];
-    std::atomic<std::uint32_t> counted[kCountedSlots];
-    std::size_t bytesUsed = 0;     // under Lock()
-    std::size_t keptCount = 0;     // under Lock()
-    std::size_t countedCount = 0;  // under Lock()
+    std::size_t bytesUsed = 0;  // under Lock()
+    std::size_t keptCount = 0;  // under Lock()
+    std::size_t hashCount = 0;  // under Lock()
   };
 
-  static std::uint32_t CountedKey(std::uint32_t hash) {
+  static std::uint32_t HashKey(std::uint32_t hash) {
     return hash == 0 ? 1 : hash;
   }
 
