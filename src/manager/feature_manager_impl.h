@@ -210,6 +210,13 @@ class FeatureManagerImpl final : public IFeatureManager {
   // Whether a document map or the override map holds `name`; takes the
   // feature lock while tracking is on.
   bool IsDefined(std::string_view name);
+  // Whether the runtime or the built-in map holds `name`.
+  bool IsDocumented(std::string_view name) const;
+  // The snapshot's parts (usage_snapshot.cc), under the ledger's lock: the
+  // table's marks, or without a table the documents' names.
+  void UsageOfTable(const detail::FeatureAnswerTable& table,
+                    FeatureUsage& usage);
+  void UsageOfMaps(FeatureUsage& usage);
 
   // The frozen tables. Built at construction (feature_manager_impl.cc;
   // throws std::bad_alloc like the rest of it), patched by

@@ -32,7 +32,7 @@ namespace qv::detail {
 class UsageLedger {
  public:
   static constexpr std::size_t kKeptUnknownNames = 1024;
-  static constexpr std::size_t kNameBytes = 16 * 1024;
+  static constexpr std::size_t kNameBytes = std::size_t{16} * 1024;
   static constexpr std::size_t kCountedUnknownNames = 2048;
 
   UsageLedger() = default;

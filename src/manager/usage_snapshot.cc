@@ -30,52 +30,62 @@ FeatureUsage::Queried QueriedOf(std::string_view name,
 
 }  // namespace
 
+bool FeatureManagerImpl::IsDocumented(std::string_view name) const {
+  return m_runtimeFeatures.find(name) != m_runtimeFeatures.end() ||
+         m_builtinFeatures.find(name) != m_builtinFeatures.end();
+}
+
+void FeatureManagerImpl::UsageOfTable(const detail::FeatureAnswerTable& table,
+                                      FeatureUsage& usage) {
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const detail::AnswerEntry& entry = table.at(i);
+    // Relaxed: the ledger's lock orders the marks.
+    if (entry.answered.load(std::memory_order_relaxed) == 0) {
+      if (IsDocumented(entry.name)) usage.neverQueried.emplace_back(entry.name);
+      continue;
+    }
+    // An answered name's verdict is known, except after tracking ended and
+    // before the freeze: the maps answer it then, recording nothing
+    // (tracking has ended).
+    const detail::OverrideVerdict verdict =
+        entry.verdict.load(std::memory_order_relaxed);
+    usage.queried.push_back(
+        QueriedOf(entry.name, verdict == detail::OverrideVerdict::kUnknown
+                                  ? AnswerByMaps(std::string(entry.name)).detail
+                                  : entry.Detail(verdict)));
+  }
+}
+
+void FeatureManagerImpl::UsageOfMaps(FeatureUsage& usage) {
+  // The documents' names, answered (marked in the table withdrawn, or noted
+  // since) or not.
+  const detail::FeatureAnswerTable* withdrawn = m_frozenAnswers.Withdrawn();
+  std::set<std::string> names;
+  for (const auto& item : m_builtinFeatures) names.insert(item.first);
+  for (const auto& item : m_runtimeFeatures) names.insert(item.first);
+  for (const std::string& name : names) {
+    if (name.empty()) continue;
+    const detail::AnswerEntry* old =
+        withdrawn == nullptr ? nullptr
+                             : withdrawn->Find(name, detail::HashName(name));
+    const bool marked =
+        old != nullptr && old->answered.load(std::memory_order_relaxed) != 0;
+    if (marked || m_usage.KnowsElsewhere(name)) {
+      usage.queried.push_back(QueriedOf(name, AnswerByMaps(name).detail));
+    } else {
+      usage.neverQueried.push_back(name);
+    }
+  }
+}
+
 FeatureUsage FeatureManagerImpl::Usage() {
   FeatureUsage usage;
   const std::lock_guard<std::mutex> lock(m_usage.Lock());
   const detail::FeatureAnswerTable* table = m_frozenAnswers.Table();
-  const auto documented = [this](std::string_view name) {
-    return m_runtimeFeatures.find(name) != m_runtimeFeatures.end() ||
-           m_builtinFeatures.find(name) != m_builtinFeatures.end();
-  };
   if (table != nullptr) {
-    for (std::size_t i = 0; i < table->size(); ++i) {
-      const detail::AnswerEntry& entry = table->at(i);
-      // Relaxed: the ledger's lock orders the marks.
-      if (entry.answered.load(std::memory_order_relaxed) == 0) {
-        if (documented(entry.name)) usage.neverQueried.emplace_back(entry.name);
-        continue;
-      }
-      // An answered name's verdict is known, except after tracking ended
-      // and before the freeze: the maps answer it then, recording nothing
-      // (tracking has ended).
-      const detail::OverrideVerdict verdict =
-          entry.verdict.load(std::memory_order_relaxed);
-      usage.queried.push_back(QueriedOf(
-          entry.name, verdict == detail::OverrideVerdict::kUnknown
-                          ? AnswerByMaps(std::string(entry.name)).detail
-                          : entry.Detail(verdict)));
-    }
+    UsageOfTable(*table, usage);
   } else {
-    // The map path: the documents' names, answered (marked in the table
-    // withdrawn, or noted since) or not.
-    const detail::FeatureAnswerTable* withdrawn = m_frozenAnswers.Withdrawn();
-    std::set<std::string> names;
-    for (const auto& item : m_builtinFeatures) names.insert(item.first);
-    for (const auto& item : m_runtimeFeatures) names.insert(item.first);
-    for (const std::string& name : names) {
-      if (name.empty()) continue;
-      const detail::AnswerEntry* old =
-          withdrawn == nullptr ? nullptr
-                               : withdrawn->Find(name, detail::HashName(name));
-      if (m_usage.KnowsElsewhere(name) ||
-          (old != nullptr &&
-           old->answered.load(std::memory_order_relaxed) != 0)) {
-        usage.queried.push_back(QueriedOf(name, AnswerByMaps(name).detail));
-      } else {
-        usage.neverQueried.push_back(name);
-      }
-    }
+    UsageOfMaps(usage);
   }
   // The names answered without a table entry and not listed above: those
   // only an override defines, while tracking is on, and those the map path
@@ -84,7 +94,7 @@ FeatureUsage FeatureManagerImpl::Usage() {
   for (const std::string& name : m_usage.AnsweredElsewhere()) {
     const bool listed =
         table != nullptr ? table->Find(name, detail::HashName(name)) != nullptr
-                         : documented(name);
+                         : IsDocumented(name);
     if (listed) continue;
     usage.queried.push_back(QueriedOf(name, AnswerByMaps(name).detail));
   }
@@ -92,7 +102,7 @@ FeatureUsage FeatureManagerImpl::Usage() {
     // SetFeatureEnabled() may have defined it since.
     const bool nowDefined = table != nullptr
                                 ? table->Find(name, hash) != nullptr
-                                : documented(name);
+                                : IsDocumented(name);
     if (!nowDefined) usage.unknown.emplace_back(name);
   });
   usage.unknownDropped = m_usage.DroppedUnknown();
