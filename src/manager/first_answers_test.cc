@@ -82,6 +82,14 @@ const std::vector<std::pair<const char*, Query>>& EntryPoints() {
        [](const std::string& name) {
          return qvfm_is_enabled(name.data(), name.size()) != 0;
        }},
+      {"detail",
+       [](const std::string& name) { return GetFeatureDetail(name).enabled; }},
+      {"c detail",
+       [](const std::string& name) {
+         qvfm_detail detail{};
+         qvfm_get_detail(name.data(), name.size(), &detail);
+         return detail.enabled != 0;
+       }},
   };
   return points;
 }
