@@ -45,7 +45,7 @@ int qvfm_get_detail(const char* name, size_t size, qvfm_detail* out) {
       qv::detail::DetailWithout(qv::FeatureReason::kNoManager);
   if (qv::FeatureManagerImpl* manager = qv::detail::g_featureManager) {
     try {
-      detail = manager->DetailFeature(qv::detail::CBytes(name, size));
+      manager->DetailFeature(qv::detail::CBytes(name, size), detail);
     } catch (...) {  // the name could not be recorded
       return QVFM_STATUS_FAILURE;
     }

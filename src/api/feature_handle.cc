@@ -49,10 +49,11 @@ void GetFeatureDetail(const char* name, QVFMLength length,
     *out = detail::DetailWithout(FeatureReason::kNoManager);
     return;
   }
-  *out = manager->DetailFeature(
+  manager->DetailFeature(
       name == nullptr
           ? std::string_view()
-          : std::string_view(name, static_cast<std::size_t>(length)));
+          : std::string_view(name, static_cast<std::size_t>(length)),
+      *out);
 }
 
 Feature::Feature(const char* name, QVFMLength length)

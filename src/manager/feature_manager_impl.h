@@ -106,10 +106,12 @@ class FeatureManagerImpl final : public IFeatureManager {
   // with its answer now, the unknown names and the defined names never
   // answered. Throws std::bad_alloc.
   FeatureUsage Usage();
-  // The answer of `name` with its reason (qv::GetFeatureDetail()), by the
-  // same path and recording as AnswerFeature(). Allocates nothing once the
-  // name is recorded or tracking has ended (as AnswerFeature()).
-  FeatureDetailData DetailFeature(std::string_view name);
+  // The answer of `name` with its reason (qv::GetFeatureDetail()) into
+  // `out`, by the same path and recording as AnswerFeature(). Allocates
+  // nothing once the name is recorded or tracking has ended (as
+  // AnswerFeature()). Written in place: a copy of the fields just stored
+  // would cost the queries' time again in stalled loads.
+  void DetailFeature(std::string_view name, FeatureDetailData& out);
   // The frozen answer table queries use, or null; for tools and tests.
   const detail::FeatureAnswerTable* AnswerTable() const {
     return m_frozenAnswers.Table();

@@ -85,8 +85,9 @@ detail::FeatureAnswer FeatureManagerImpl::AnswerFeature(std::string_view name) {
   return Resolve<detail::FeatureAnswer>(name);
 }
 
-FeatureDetailData FeatureManagerImpl::DetailFeature(std::string_view name) {
-  return Resolve<FeatureDetailData>(name);
+void FeatureManagerImpl::DetailFeature(std::string_view name,
+                                       FeatureDetailData& out) {
+  out = Resolve<FeatureDetailData>(name);
 }
 
 detail::FullAnswer FeatureManagerImpl::AnswerByMaps(const std::string& name) {

@@ -84,13 +84,15 @@ struct Decision {
 template <class ElementOf>
 std::optional<std::string_view> FirstDisabledAncestor(std::string_view name,
                                                       ElementOf&& element) {
-  std::optional<std::string_view> disabled;
+  // The element, not its key: the search stays as small as a yes-or-no one.
+  decltype(element(name)) disabled = nullptr;
   ForEachAncestorPath(name, [&](std::string_view ancestor) {
     const auto* found = element(ancestor);
-    if (found != nullptr && !found->second) disabled = found->first;
-    return !disabled;
+    if (found != nullptr && !found->second) disabled = found;
+    return disabled == nullptr;
   });
-  return disabled;
+  if (disabled == nullptr) return std::nullopt;
+  return std::string_view(disabled->first);
 }
 
 // The answer of one document map: nothing when the map does not hold

@@ -111,8 +111,9 @@ void ExpectAgreement(LoadedManager& loaded,
   qv::FeatureManagerImpl& manager = *loaded.manager;
   for (const std::string& name : names) {
     SCOPED_TRACE("name \"" + name + "\"");
-    const qv::FeatureDetail detail =
-        qv::ToFeatureDetail(manager.DetailFeature(name));
+    qv::FeatureDetailData data{};
+    manager.DetailFeature(name, data);
+    const qv::FeatureDetail detail = qv::ToFeatureDetail(data);
     const nlohmann::json explained = ExplanationJson(Explain(loaded, name));
     const ExpectedDetail expected =
         FromExplanation(explained, manager.RuntimeFeatures().count(name) != 0);
