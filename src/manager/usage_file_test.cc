@@ -1,5 +1,6 @@
 // The usage file: its exact text for a small ledger, and how writing it
 // fails.
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -81,6 +82,17 @@ TEST(UsageFile, FailsWithoutTouchingTheTarget) {
       EXPECT_EQ(qvfm_write_usage(path.c_str()), QVFM_STATUS_FAILURE);
     }
     EXPECT_EQ(qvfm_write_usage(nullptr), QVFM_STATUS_FAILURE);
+    // A folder in the target's place: the rename fails, after the write,
+    // and the temporary file goes with it.
+    const std::filesystem::path folder = UniqueTempPath("usage_folder", "");
+    std::filesystem::create_directory(folder);
+    EXPECT_EQ(WriteFeatureUsage(folder.string()), kStatusFailure);
+    for (const auto& item :
+         std::filesystem::directory_iterator(folder.parent_path())) {
+      const std::string name = item.path().filename().string();
+      EXPECT_NE(name.rfind(folder.filename().string() + ".", 0), 0U) << name;
+    }
+    std::filesystem::remove(folder);
   }
   const std::string target = UniqueTempPath("usage_target", ".json");
   std::ofstream(target) << "old";

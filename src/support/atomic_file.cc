@@ -11,16 +11,20 @@ namespace qv::detail {
 
 namespace {
 
-// A name no other writer picks: a random value drawn once per process, and
-// a counter for the writers of this process.
-std::string TemporaryName(const std::filesystem::path& target) {
+// The target's path with a suffix no other writer picks: a random value
+// drawn once per process, and a counter for the writers of this process.
+// Appended to the path as it is, so that the target's own name needs no
+// conversion on any system.
+std::filesystem::path TemporaryPath(const std::filesystem::path& target) {
   static const std::uint64_t kProcess = [] {
     std::random_device device;
     return (static_cast<std::uint64_t>(device()) << 32) ^ device();
   }();
   static std::atomic<std::uint64_t> counter{0};
-  return "." + target.filename().string() + "." + std::to_string(kProcess) +
-         "." + std::to_string(counter.fetch_add(1)) + ".tmp";
+  std::filesystem::path temporary = target;
+  temporary += "." + std::to_string(kProcess) + "." +
+               std::to_string(counter.fetch_add(1)) + ".tmp";
+  return temporary;
 }
 
 }  // namespace
@@ -29,8 +33,7 @@ bool WriteFileAtomically(const std::filesystem::path& target,
                          std::string_view text) noexcept {
   try {
     if (!target.has_filename()) return false;
-    const std::filesystem::path temporary =
-        target.parent_path() / TemporaryName(target);
+    const std::filesystem::path temporary = TemporaryPath(target);
     {
       std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
       if (!out) return false;
