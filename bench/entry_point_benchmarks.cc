@@ -51,6 +51,14 @@ void ViewIsEnabled(benchmark::State& state, Tracking tracking,
   }
 }
 
+// The detail of the same name on the same manager, once tracking has ended:
+// judged against ViewIsEnabled().
+void ViewDetail(benchmark::State& state, const FeatureShape* shape) {
+  const std::string_view name = shape->name;
+  RunWithGlobalManager(state, RealisticManager(Tracking::kEnded),
+                       [&] { return qv::GetFeatureDetail(name); });
+}
+
 // One handle per shape, shared by all threads as a host's static would be.
 const Feature& Handle(const FeatureShape* shape) {
   static auto* const handles = new std::deque<Feature>();
@@ -189,6 +197,10 @@ using ShapeBenchmark = void (*)(benchmark::State&, Tracking,
     benchmark::RegisterBenchmark(
         ("Handle/IsEnabled/ended/" + std::string(shape.label)).c_str(),
         HandleIsEnabled, &shape)
+        ->Apply(QueryThreads);
+    benchmark::RegisterBenchmark(
+        ("Detail/GetFeatureDetail/ended/" + std::string(shape.label)).c_str(),
+        ViewDetail, &shape)
         ->Apply(QueryThreads);
   }
   benchmark::RegisterBenchmark("Startup/AnswerTable/bytes", AnswerTableBytes)

@@ -26,6 +26,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/include/qv/enable_stage.h
               ${PROJECT_SOURCE_DIR}/include/qv/feature.h
               ${PROJECT_SOURCE_DIR}/include/qv/feature_manager.h
               ${PROJECT_SOURCE_DIR}/include/qv/feature_manager_c.h
+              ${PROJECT_SOURCE_DIR}/include/qv/feature_usage.h
               ${PROJECT_BINARY_DIR}/include/qv/version.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qv)
 

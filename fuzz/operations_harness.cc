@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -174,6 +175,30 @@ class Program {
     detail::NoResolutionObserver observer;
     QVFM_FUZZ_CHECK(detail::ResolveFeatureStage(impl, name, observer) == stage);
     QVFM_FUZZ_CHECK(detail::ResolveFeature(impl, name, observer) == enabled);
+    CheckDetail(impl, name, fresh.GetDetail(), enabled, stage);
+  }
+
+  // The detail the table (or the recorded answers) gives is the one the
+  // map searches decide.
+  static void CheckDetail(FeatureManagerImpl& impl, const std::string& name,
+                          const FeatureDetail& given, bool enabled,
+                          QVFeatureEnableStage::LifeCycleStage stage) {
+    QVFM_FUZZ_CHECK(given.enabled == enabled && given.stage == stage);
+    detail::NoResolutionObserver observer;
+    const detail::Decision decision =
+        detail::ResolveDecision(impl, name, observer);
+    FeatureReason reason = FeatureReason::kOverride;
+    std::string_view decidedBy = name;
+    if (name.empty()) {
+      reason = FeatureReason::kEmptyName;
+      decidedBy = {};
+    } else if (decision.source != detail::FeatureSource::kOverride) {
+      reason = detail::DocumentReason(decision,
+                                      impl.RuntimeFeatures().count(name) != 0);
+      decidedBy = detail::DocumentDecidedBy(decision, name);
+    }
+    QVFM_FUZZ_CHECK(given.reason == reason);
+    QVFM_FUZZ_CHECK(given.decidedBy == decidedBy);
   }
 
   void Init() {

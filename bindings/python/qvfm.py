@@ -33,6 +33,7 @@ Thread-safety is the library's: init() and deinit() must not run while any
 other call is under way; everything else may run on any thread.
 """
 
+import collections
 import ctypes
 import ctypes.util
 import os
@@ -40,11 +41,12 @@ import sys
 
 __all__ = [
     "Error", "DocumentError", "load", "init", "deinit", "is_initialized",
-    "is_enabled", "stage", "properties", "feature_names", "attribute",
+    "is_enabled", "stage", "get_detail", "Detail", "properties",
+    "feature_names", "attribute",
     "attribute_int", "attribute_double", "set_feature_enabled",
     "set_override_features", "set_override_attributes",
     "overridden_features", "is_local_read_complete", "set_assert_handler",
-    "report_assertion", "version",
+    "report_assertion", "version", "set_observer", "write_usage", "get_usage",
     "STATUS_SUCCESS", "STATUS_DOCUMENT_ERROR", "STATUS_FAILURE",
     "LOCAL_READ", "SYNCED", "SYNC_STOPPED",
     "DISABLED", "INTERNAL", "PUBLIC_BETA", "RELEASE",
@@ -70,6 +72,32 @@ class DocumentError(Error):
     """The runtime document cannot be opened, read or parsed."""
 
 
+class _Detail(ctypes.Structure):
+    _fields_ = [("enabled", ctypes.c_int), ("stage", ctypes.c_int),
+                ("reason", ctypes.c_int),
+                ("decided_by", ctypes.POINTER(ctypes.c_char)),
+                ("decided_by_size", ctypes.c_size_t)]
+
+
+# The reasons (qv::FeatureReason) in the spelling of the usage file: the
+# enumerator without its "k", in lower camel case.
+_REASONS = ["override", "runtimeDocument", "builtinDocument",
+            "ancestorDisabled", "stageDisabled", "notConfigurable",
+            "unknownName", "emptyName", "noManager"]
+
+
+class Detail(collections.namedtuple(
+        "Detail", ["enabled", "stage", "reason", "decided_by"])):
+    """An answer with its reason: `enabled` (bool) and `stage` exactly as
+    is_enabled() and stage() answer, `reason` one of "override",
+    "runtimeDocument", "builtinDocument", "ancestorDisabled",
+    "stageDisabled", "notConfigurable", "unknownName", "emptyName",
+    "noManager", and `decided_by` the document entry, override or ancestor
+    path that decided ("" when nothing did)."""
+
+    __slots__ = ()
+
+
 class _FeatureOverride(ctypes.Structure):
     _fields_ = [("name", ctypes.c_char_p), ("name_length", ctypes.c_size_t),
                 ("enabled", ctypes.c_int)]
@@ -91,6 +119,11 @@ _OverrideVisitor = ctypes.CFUNCTYPE(
 _AssertHandler = ctypes.CFUNCTYPE(
     None, ctypes.c_int, ctypes.c_char_p, ctypes.c_uint, ctypes.c_char_p)
 
+
+_Observer = ctypes.CFUNCTYPE(
+    None, ctypes.c_void_p, ctypes.POINTER(ctypes.c_char), ctypes.c_size_t,
+    ctypes.POINTER(_Detail))
+
 _SIGNATURES = {
     "qvfm_init_file": (ctypes.c_int, [ctypes.c_char_p, ctypes.c_char_p]),
     "qvfm_init_buffer": (ctypes.c_int, [ctypes.c_char_p, ctypes.c_size_t,
@@ -99,6 +132,8 @@ _SIGNATURES = {
     "qvfm_is_initialized": (ctypes.c_int, []),
     "qvfm_is_enabled": (ctypes.c_int, [ctypes.c_char_p, ctypes.c_size_t]),
     "qvfm_get_stage": (ctypes.c_int, [ctypes.c_char_p, ctypes.c_size_t]),
+    "qvfm_get_detail": (ctypes.c_int, [ctypes.c_char_p, ctypes.c_size_t,
+                                       ctypes.POINTER(_Detail)]),
     "qvfm_get_properties": (ctypes.c_int, [ctypes.c_char_p, ctypes.c_size_t,
                                            _PropertyVisitor, ctypes.c_void_p]),
     "qvfm_get_all_feature_names": (ctypes.c_int, [_NameVisitor,
@@ -124,6 +159,8 @@ _SIGNATURES = {
                            ctypes.c_char_p]),
     "qvfm_set_assert_handler": (None, [_AssertHandler]),
     "qvfm_version": (ctypes.c_char_p, []),
+    "qvfm_set_observer": (ctypes.c_int, [_Observer, ctypes.c_void_p]),
+    "qvfm_write_usage": (ctypes.c_int, [ctypes.c_char_p]),
 }
 
 # Kept across importlib.reload(), which runs this module again in the same
@@ -136,6 +173,8 @@ _library_path = globals().get("_library_path")
 # reuses its wrapper instead of keeping one more each time.
 _kept_handlers = globals().get("_kept_handlers", {})
 _kept_unhashable = globals().get("_kept_unhashable", [])
+# The observer's wrapper, alive while the library may call it.
+_observer_wrapper = globals().get("_observer_wrapper")
 
 _INT_MIN, _INT_MAX = -2**31, 2**31 - 1
 _UINT_MAX = 2**32 - 1
@@ -279,6 +318,25 @@ def stage(name):
     return load().qvfm_get_stage(data, len(data))
 
 
+def get_detail(name):
+    """The feature's answer with its reason, as a Detail, recorded as
+    is_enabled() records it; reason "noManager" without a manager."""
+    data = _bytes(name)
+    found = _Detail()
+    _check("get_detail", load().qvfm_get_detail(data, len(data),
+                                                ctypes.byref(found)))
+    return _detail_of(found)
+
+
+def _detail_of(found):
+    """The Detail of a qvfm_detail."""
+    reason = (_REASONS[found.reason] if 0 <= found.reason < len(_REASONS)
+              else found.reason)
+    decided_by = (_text(found.decided_by, found.decided_by_size)
+                  if found.decided_by_size else "")
+    return Detail(found.enabled == 1, found.stage, reason, decided_by)
+
+
 def properties(name):
     """The properties of an enabled feature as a list of (name, value) in
     document order; [] for a disabled one."""
@@ -418,6 +476,48 @@ def report_assertion(condition, file, line, message=None):
     load().qvfm_assert(int(bool(condition)), _optional_text(file),
                        _checked_int(line, 0, _UINT_MAX, "line"),
                        _optional_text(message))
+
+
+def set_observer(observer):
+    """Sets observer(name, detail), told of the first answer of each name
+    once per manager, on the querying thread (see qv::FeatureObserver);
+    None removes it. `name` is a str (surrogateescape), `detail` a Detail.
+    Exceptions the observer raises are printed and dropped. Not while a
+    query, init() or deinit() runs; deinit() removes the observer."""
+    global _observer_wrapper
+    library = load()
+    if observer is None:
+        library.qvfm_set_observer(_Observer(), None)
+        _observer_wrapper = None
+        return
+
+    def forward(_context, name, length, detail):
+        observer(_text(name, length), _detail_of(detail.contents))
+
+    wrapper = _Observer(forward)
+    library.qvfm_set_observer(wrapper, None)
+    _observer_wrapper = wrapper  # replaced only after the library took it
+
+
+def write_usage(path):
+    """qv::WriteFeatureUsage(): writes the usage ledger as JSON to `path`,
+    atomically; raises Error when it cannot (also without a manager)."""
+    _check("write_usage", load().qvfm_write_usage(_bytes(os.fspath(path))))
+
+
+def get_usage():
+    """The usage ledger as the usage file holds it: a dict with "format",
+    "platform", "queried" (dicts with "name", "enabled", "stage", "reason",
+    "decidedBy"), "unknown", "unknownDropped" and "neverQueried", names as
+    str (surrogateescape, so their bytes come back with
+    .encode("utf-8", "surrogateescape")). Raises Error without a manager."""
+    import json
+    import tempfile
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "usage.json")
+        write_usage(path)
+        with open(path, "rb") as file:
+            return json.loads(file.read().decode("utf-8"))
 
 
 def version():

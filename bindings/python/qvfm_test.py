@@ -55,6 +55,32 @@ class BindingTest(unittest.TestCase):
         self.assertFalse(qvfm.is_initialized())  # the context manager tore down
         self.assertFalse(qvfm.is_enabled("Group/Leaf"))
 
+    def test_details(self):
+        self.assertEqual(qvfm.get_detail("Group"),
+                         (False, qvfm.DISABLED, "noManager", ""))
+        with qvfm.init(document=DOCUMENT, platform="linux"):
+            qvfm.set_override_features({"Remote": False}, qvfm.LOCAL_READ)
+            cases = [  # name, enabled, stage, reason, decided by
+                ("Group/Leaf", True, qvfm.PUBLIC_BETA, "runtimeDocument",
+                 "Group/Leaf"),
+                ("Group/Off", False, qvfm.DISABLED, "stageDisabled",
+                 "Group/Off"),
+                ("Remote", False, qvfm.DISABLED, "override", "Remote"),
+                ("No/Such", False, qvfm.DISABLED, "unknownName", ""),
+                ("", False, qvfm.DISABLED, "emptyName", ""),
+            ]
+            for name, enabled, stage, reason, decided_by in cases:
+                with self.subTest(name=name):
+                    detail = qvfm.get_detail(name)
+                    self.assertEqual(detail, (enabled, stage, reason,
+                                              decided_by))
+                    self.assertEqual(detail.enabled, qvfm.is_enabled(name))
+                    self.assertEqual(detail.stage, qvfm.stage(name))
+            qvfm.set_feature_enabled("Group", False)
+            self.assertEqual(qvfm.get_detail("Group/Leaf"),
+                             (False, qvfm.DISABLED, "ancestorDisabled",
+                              "Group"))
+
     def test_document_from_a_file_and_bad_documents(self):
         with tempfile.NamedTemporaryFile("w", suffix=".xml", delete=False) as f:
             f.write(DOCUMENT)
@@ -199,6 +225,39 @@ class BindingTest(unittest.TestCase):
             for thread in threads:
                 thread.join()
             self.assertEqual(answers, [True] * 4)
+
+    def test_observer_and_usage(self):
+        told = []
+        qvfm.set_observer(lambda name, detail: told.append((name, detail)))
+        self.addCleanup(qvfm.set_observer, None)
+        with self.assertRaises(qvfm.Error):
+            qvfm.get_usage()  # no manager
+        with qvfm.init(document=DOCUMENT, platform="linux"):
+            qvfm.set_observer(lambda name, detail: told.append((name, detail)))
+            for name in ("Group/Leaf", b"N\xff", "Group/Leaf", "Group/Off"):
+                qvfm.is_enabled(name)
+            usage = qvfm.get_usage()
+            folder = tempfile.mkdtemp()
+            path = os.path.join(folder, "usage.json")
+            qvfm.write_usage(path)
+            self.assertTrue(os.path.exists(path))
+            with self.assertRaises(qvfm.Error):
+                qvfm.write_usage(os.path.join(path, "below"))  # a file
+        self.assertEqual([name for name, _ in told],
+                         ["Group/Leaf", "N\udcff", "Group/Off"])
+        self.assertEqual(told[0][1][:2], (True, qvfm.PUBLIC_BETA))
+        self.assertEqual(told[2][1].enabled, False)
+        self.assertEqual(usage["format"], 1)
+        self.assertEqual(usage["platform"], "linux")
+        self.assertEqual([(q["name"], q["enabled"], q["stage"])
+                          for q in usage["queried"]],
+                         [("Group/Leaf", True, "PublicBeta"),
+                          ("Group/Off", False, "Disabled")])
+        self.assertEqual([name.encode("utf-8", "surrogateescape")
+                          for name in usage["unknown"]], [b"N\xff"])
+        self.assertEqual(usage["unknownDropped"], 0)
+        self.assertIn("Group", usage["neverQueried"])
+        self.assertNotIn("Group/Leaf", usage["neverQueried"])
 
     def test_version(self):
         self.assertRegex(qvfm.version(), r"^\d+\.\d+\.\d+$")

@@ -127,20 +127,40 @@ class QVFM_EXPORT Feature {
 };
 
 // Why a feature answers as it does: the step of the resolution that decided
-// (as `qvfm explain` names it), with the OpenTelemetry
-// `feature_flag.result.reason` each one maps to.
+// (as `qvfm explain` names it), what FeatureDetail::decidedBy then holds,
+// and the OpenTelemetry `feature_flag.result.reason` each one maps to.
 //
-//   reason               decided by                                   OTel
-//   kOverride            a remote override of the name                targeting_match
-//   kRuntimeDocument     the runtime document (its entry configurable) static
-//   kBuiltinDocument     the built-in document                        default
-//   kAncestorDisabled    an ancestor path is disabled                 disabled
-//   kStageDisabled       the deciding entry's own stage is Disabled   disabled
-//   kNotConfigurable     a runtime entry exists but is not            default
-//                        configurable, so it was ignored
-//   kUnknownName         no document or override knows the name      error
-//   kEmptyName           the empty name                               error
-//   kNoManager           the library is not initialised               error
+//   reason             OTel             decidedBy  decided by
+//   kOverride          targeting_match  the name   a remote override of the
+//                                                  name (also a feature the
+//                                                  test kit pins)
+//   kRuntimeDocument   static           the name   the runtime document's
+//                                                  entry, marked
+//                                                  configurable in release
+//   kBuiltinDocument   default          the name   the built-in document's
+//                                                  entry
+//   kAncestorDisabled  disabled         the path   an ancestor path the
+//                                                  deciding document holds
+//                                                  is disabled (the first,
+//                                                  top-level first)
+//   kStageDisabled     disabled         the name   the deciding entry's own
+//                                                  stage is Disabled
+//   kNotConfigurable   default          see below  the runtime document
+//                                                  holds the name without
+//                                                  marking it configurable
+//                                                  in release: that entry
+//                                                  was ignored
+//   kUnknownName       error            empty      no document or override
+//                                                  knows the name
+//   kEmptyName         error            empty      the empty name
+//   kNoManager         error            empty      the library is not
+//                                                  initialised
+//
+// kNotConfigurable: the built-in document then decided if it holds the
+// name (decidedBy is its entry, or the disabled ancestor that blocks it
+// there), else nothing did (decidedBy is empty and the answer disabled).
+// GetFeatureStage() still reports the ignored runtime entry's stage for an
+// enabled name.
 enum class FeatureReason : int {
   kOverride = 0,
   kRuntimeDocument = 1,
@@ -155,9 +175,10 @@ enum class FeatureReason : int {
 
 // An answer of the library with its reason. `enabled` and `stage` are
 // exactly what IsFeatureEnabled() and GetFeatureStage() answer for the name.
-// `decidedBy` is the document entry, override or ancestor path that decided,
-// a view into the manager's storage valid until DeinitFeatureManager(); empty
-// when nothing decided.
+// `decidedBy` is the document entry, override or ancestor path that decided
+// (see FeatureReason), a view into the manager's storage valid until
+// DeinitFeatureManager(); empty when nothing decided. The reason is kept
+// with the answer, so a detail costs about what the query costs.
 //
 // Thread-safety: a plain value.
 struct FeatureDetail {
@@ -178,8 +199,11 @@ struct FeatureDetailData {
 };
 
 // Fills `*out` with the detail of the feature named by the `length` bytes at
-// `name`, recorded exactly as IsFeatureEnabled(name, length) records it.
-// Allocates nothing; does not keep `name`. `out` must not be null.
+// `name` (a null `name`: the empty name), recorded exactly as
+// IsFeatureEnabled(name, length) records it; reason kNoManager when the
+// library is not initialised. Allocates nothing once the name is recorded
+// or tracking has ended (as the query); does not keep `name`. Does nothing
+// when `out` is null.
 //
 // Thread-safety: as IsFeatureEnabled(const char*, QVFMLength).
 QVFM_EXPORT void GetFeatureDetail(const char* name, QVFMLength length,
@@ -205,15 +229,34 @@ inline FeatureDetail Feature::GetDetail() const {
 }
 
 // Told of the first answer of each name, once per name per manager: an exact
-// exposure event, since an answer once given never changes.
+// exposure event, since an answer once given never changes (until
+// IFeatureManager::SetFeatureEnabled(), after which a name already told is
+// not told again).
 //
 // OnFirstAnswer() runs on the querying thread, on the query that first
 // answers the name (through any entry point: the manager's interface, the
 // std::string_view query, a Feature handle, GetFeatureDetail() or the C
-// interface), outside every lock of the library. It may query features
-// itself (those queries may call it again, for their own names); it cannot
-// change any answer. `name` and `detail.decidedBy` are valid during the call
-// only.
+// interface), outside every lock of the library, before that query returns.
+// Queries of the same name on other threads meanwhile may return first
+// (with the same answer); the observer is called on one thread only per
+// name, but for different names on several threads at once, so it must be
+// thread-safe itself. It may query features (those queries may call it
+// again, for their own names); it cannot change any answer. `name` and
+// `detail.decidedBy` are valid during the call only. Queries without a
+// manager tell nothing; the empty name is told once, as kEmptyName.
+//
+// Unknown names. The library remembers which unknown names it has told in
+// fixed room (qv/feature_usage.h), telling them apart by a 32-bit hash: the
+// first 1,024 distinct ones are also kept by name, the next 2,048 only
+// counted (a name whose hash equals that of one already noted is taken for
+// it and not told). Beyond those, unknown names are neither told nor
+// counted: a query of an unknown name costs a probe of the table and one of
+// an array of hashes, and takes no lock, however often it is repeated.
+//
+// Cost: a query whose name has been answered before reads one byte more
+// than without the ledger and never reads the observer; the first answer
+// of a name takes a lock of its own once (not the feature lock). With or
+// without an observer, the queries after the first answer cost the same.
 class FeatureObserver {
  public:
   virtual ~FeatureObserver() = default;

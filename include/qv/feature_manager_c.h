@@ -340,8 +340,11 @@ QVFM_EXPORT int qvfm_get_detail(const char* name, size_t size,
                                 qvfm_detail* out);
 
 /* Told of the first answer of each name, once per name per manager, on the
- * querying thread, outside every lock of the library (qv::FeatureObserver).
- * `name` and `detail` are valid during the call only. */
+ * querying thread, outside every lock of the library, through any entry
+ * point of either interface (qv::FeatureObserver, which also says how
+ * unknown names are remembered). It may query features; it is called for
+ * different names on several threads at once. `name` and `detail` are
+ * valid during the call only. */
 typedef void (*qvfm_observer_fn)(void* context, const char* name,
                                  size_t name_size, const qvfm_detail* detail);
 

@@ -15,8 +15,12 @@
 //
 // Keeping the ledger costs one byte per feature of the answer table, set
 // once on the first answer of its name (never written again, so the entries
-// the host asks for often are only ever read), and the first 1,024 distinct
-// unknown names asked for, with a count of the rest.
+// the host asks for often are only ever read), and a block of about 60 KiB
+// reserved when the first unknown name is asked for or feature tracking
+// ends, for the first 1,024 distinct unknown names asked for and a count of
+// the rest. A name a document defines only after SetFeatureEnabled() moves
+// from "unknown" to "queried". The answers listed are those the names give
+// at the time of the snapshot.
 //
 // Requires C++17 and the standard library the library was built with (see
 // qv/feature_manager.h).
@@ -42,10 +46,15 @@ struct FeatureUsage {
     bool enabled = false;
     QVFeatureEnableStage::LifeCycleStage stage = QVFeatureEnableStage::Disabled;
     FeatureReason reason = FeatureReason::kUnknownName;
+    // The entry, override or ancestor path that decided (FeatureDetail's
+    // decidedBy); empty when nothing decided.
+    std::string decidedBy;
   };
   std::vector<Queried> queried;
   // The first 1,024 distinct names asked for that nothing defines (the empty
-  // name is never kept), and how many more there were.
+  // name is never kept; once 16 KiB of names are kept, the rest are counted
+  // instead), and how many more distinct ones there were, up to 2,048; names
+  // are told apart by a 32-bit hash (see FeatureObserver in qv/feature.h).
   std::vector<std::string> unknown;
   std::uint64_t unknownDropped = 0;
   // The names a document defines that were never asked for.

@@ -5,6 +5,7 @@
 
 #include "api/c_name.h"
 #include "api/global_manager.h"
+#include "qv/feature.h"
 #include "qv/feature_manager.h"
 #include "qv/feature_manager_c.h"
 
@@ -34,6 +35,27 @@ int qvfm_get_stage(const char* name, size_t name_length) {
   } catch (...) {
     return QVFM_STAGE_DISABLED;
   }
+}
+
+int qvfm_get_detail(const char* name, size_t size, qvfm_detail* out) {
+  if (out == nullptr || (name == nullptr && size != 0)) {
+    return QVFM_STATUS_FAILURE;
+  }
+  qv::FeatureDetailData detail =
+      qv::detail::DetailWithout(qv::FeatureReason::kNoManager);
+  if (qv::FeatureManagerImpl* manager = qv::detail::g_featureManager) {
+    try {
+      manager->DetailFeature(qv::detail::CBytes(name, size), detail);
+    } catch (...) {  // the name could not be recorded
+      return QVFM_STATUS_FAILURE;
+    }
+  }
+  out->enabled = detail.enabled;
+  out->stage = detail.stage;
+  out->reason = detail.reason;
+  out->decided_by = detail.decidedByLength == 0 ? nullptr : detail.decidedBy;
+  out->decided_by_size = static_cast<size_t>(detail.decidedByLength);
+  return QVFM_STATUS_SUCCESS;
 }
 
 int qvfm_get_properties(const char* name, size_t name_length,

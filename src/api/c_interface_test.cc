@@ -10,10 +10,12 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "qv/feature.h"
 #include "qv/feature_manager.h"
 #include "qv/feature_manager_c.h"
 #include "support/test_support.h"
@@ -95,6 +97,12 @@ void AppendOverride(void* context, const char* name, size_t name_length,
 
 IFeatureManager& Cpp() { return *GetFeatureManager(); }
 
+std::string DetailText(int enabled, int stage, int reason,
+                       std::string_view decidedBy) {
+  return std::to_string(enabled) + "," + std::to_string(stage) + "," +
+         std::to_string(reason) + "," + std::string(decidedBy);
+}
+
 // One step of the scenario, through either interface.
 struct Operation {
   std::string what;
@@ -117,6 +125,22 @@ void AddFeatureQueries(std::vector<Operation>& ops, const std::string& phase) {
          [n] {
            return std::to_string(
                static_cast<int>(Cpp().GetFeatureStage(n.bytes)));
+         }});
+    ops.push_back(
+        {"detail " + at,
+         [n] {
+           qvfm_detail detail{};
+           const int status = qvfm_get_detail(n.data(), n.size(), &detail);
+           return std::to_string(status) + ":" +
+                  DetailText(detail.enabled, detail.stage, detail.reason,
+                             std::string_view(detail.decided_by,
+                                              detail.decided_by_size));
+         },
+         [n] {
+           const FeatureDetail detail = GetFeatureDetail(n.bytes);
+           return "0:" + DetailText(detail.enabled, detail.stage,
+                                    static_cast<int>(detail.reason),
+                                    detail.decidedBy);
          }});
     ops.push_back({"properties " + at,
                    [n] {
@@ -401,6 +425,13 @@ TEST_F(CInterfaceArgumentsTest, WithoutAManagerEveryFunctionGivesItsDefault) {
   EXPECT_EQ(qvfm_is_initialized(), 0);
   EXPECT_EQ(qvfm_is_enabled("Group", 5), 0);
   EXPECT_EQ(qvfm_get_stage("Group", 5), QVFM_STAGE_DISABLED);
+  qvfm_detail detail{1, 1, -1, "x", 1};
+  EXPECT_EQ(qvfm_get_detail("Group", 5, &detail), QVFM_STATUS_SUCCESS);
+  EXPECT_EQ(detail.reason, QVFM_REASON_NO_MANAGER);
+  EXPECT_EQ(detail.enabled, 0);
+  EXPECT_EQ(detail.stage, QVFM_STAGE_DISABLED);
+  EXPECT_EQ(detail.decided_by, nullptr);
+  EXPECT_EQ(detail.decided_by_size, 0U);
   EXPECT_EQ(qvfm_get_attribute_int("Count", 5, 11), 11);
   EXPECT_EQ(qvfm_get_attribute_double("Ratio", 5, 1.5), 1.5);
   char out[4];
@@ -437,6 +468,11 @@ TEST_F(CInterfaceArgumentsTest, NullArgumentsAreRefusedOrReadAsEmpty) {
   EXPECT_EQ(qvfm_get_stage(nullptr, 5), QVFM_STAGE_DISABLED);
   EXPECT_EQ(qvfm_get_attribute_int(nullptr, 5, 3), 3);
   EXPECT_EQ(qvfm_get_attribute(nullptr, 5, nullptr, nullptr, 0), 0U);
+  // ... but refused by the detail, which writes nothing then.
+  qvfm_detail detail{7, 7, 7, nullptr, 0};
+  EXPECT_EQ(qvfm_get_detail(nullptr, 5, &detail), QVFM_STATUS_FAILURE);
+  EXPECT_EQ(detail.reason, 7);
+  EXPECT_EQ(qvfm_get_detail("Group", 5, nullptr), QVFM_STATUS_FAILURE);
   char out[8] = "unset";
   EXPECT_EQ(qvfm_get_attribute("Text", 4, nullptr, out, sizeof out), 0U);
   EXPECT_STREQ(out, "");

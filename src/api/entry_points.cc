@@ -5,6 +5,7 @@
 #include "api/global_manager.h"
 #include "api/manager_publication.h"
 #include "manager/answer_generation.h"
+#include "manager/first_answer_observer.h"
 #include "qv/feature_manager.h"
 
 namespace qv {
@@ -42,6 +43,7 @@ void DeinitFeatureManager() {
   IFeatureManager* manager = detail::g_featureManager;
   delete manager;  // through the virtual destructor
   detail::g_featureManager = nullptr;
+  detail::g_firstAnswerObserver = {};  // the host may free it now
   detail::AdvanceAnswerGeneration();
 }
 

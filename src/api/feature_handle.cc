@@ -41,6 +41,21 @@ bool IsFeatureEnabled(const char* name, QVFMLength length) {
       .enabled;
 }
 
+void GetFeatureDetail(const char* name, QVFMLength length,
+                      FeatureDetailData* out) {
+  if (out == nullptr) return;
+  FeatureManagerImpl* manager = detail::g_featureManager;
+  if (manager == nullptr) {
+    *out = detail::DetailWithout(FeatureReason::kNoManager);
+    return;
+  }
+  manager->DetailFeature(
+      name == nullptr
+          ? std::string_view()
+          : std::string_view(name, static_cast<std::size_t>(length)),
+      *out);
+}
+
 Feature::Feature(const char* name, QVFMLength length)
     : name_(CopyName(name,
                      name == nullptr ? 0 : static_cast<std::size_t>(length))),

@@ -59,6 +59,12 @@ TEST(FeatureHandle, AgreesWithTheInterfaceInEachTrackingState) {
         EXPECT_EQ(IsFeatureEnabled(std::string_view(name)),
                   scoped.manager().IsFeatureEnabled(name))
             << state << ": " << name;
+        const FeatureDetail detail = handle.GetDetail();
+        const FeatureDetail byName = GetFeatureDetail(name);
+        EXPECT_EQ(detail.enabled, handle.IsEnabled()) << state << ": " << name;
+        EXPECT_EQ(detail.stage, handle.GetStage()) << state << ": " << name;
+        EXPECT_EQ(detail.reason, byName.reason) << state << ": " << name;
+        EXPECT_EQ(detail.decidedBy, byName.decidedBy) << state << ": " << name;
       }
     }
   };

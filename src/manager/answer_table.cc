@@ -62,20 +62,22 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 // The lookup of one key of a document map whose ancestor verdict is known.
 struct KeyLookup {
   const QVFeatureEnableStage& stage;
-  bool ancestorsEnabled;
+  std::optional<std::string_view> disabledAncestor;
 
   const QVFeatureEnableStage* Entry(DocumentMap /*map*/,
                                     std::string_view /*name*/) const {
     return &stage;
   }
-  bool AncestorsEnabled(DocumentMap /*map*/, std::string_view /*name*/) const {
-    return ancestorsEnabled;
+  std::optional<std::string_view> DisabledAncestor(
+      DocumentMap /*map*/, std::string_view /*name*/) const {
+    return disabledAncestor;
   }
 };
 
-// The ancestor verdicts of one document map's keys, given in key order:
-// whether no ancestor path of the key that the map holds is disabled. The
-// stack argument is at the top of this file.
+// The ancestor verdicts of one document map's keys, given in key order: the
+// first ancestor path of the key that the map holds disabled (top-level
+// first, a view of the map's key), if any. The stack argument is at the top
+// of this file.
 class AncestorVerdicts {
  public:
   AncestorVerdicts(const FeatureStageMap& map, DocumentMap which)
@@ -83,34 +85,40 @@ class AncestorVerdicts {
 
   // The verdict of the key `path` of the map, with its stage; the keys come
   // in the map's order.
-  bool Next(std::string_view path, const QVFeatureEnableStage& stage) {
+  std::optional<std::string_view> Next(std::string_view path,
+                                       const QVFeatureEnableStage& stage) {
     while (!prefixes_.empty() && !StartsWith(path, prefixes_.back().path)) {
       prefixes_.pop_back();
     }
-    bool ancestorsEnabled = true;
+    std::optional<std::string_view> ancestor;
     if (IsOddPath(path)) {
-      ancestorsEnabled =
-          NoAncestorDisabled(path, [&](std::string_view ancestor) {
-            const auto it = map_.find(ancestor);
-            return it == map_.end() ? nullptr : &it->second;
-          });
+      ancestor = FirstDisabledAncestor(path, [&](std::string_view at) {
+        const auto it = map_.find(at);
+        return it == map_.end() ? nullptr : &*it;
+      });
     } else {
       for (auto it = prefixes_.rbegin(); it != prefixes_.rend(); ++it) {
         if (path[it->path.size()] == '/') {
-          ancestorsEnabled = it->answer;  // the nearest ancestor
+          ancestor = it->disabled;  // the nearest ancestor
           break;
         }
       }
     }
-    const KeyLookup key{stage, ancestorsEnabled};
-    prefixes_.push_back({path, *MapAnswer(key, which_, path)});
-    return ancestorsEnabled;
+    // The ancestors come first, top-level first; the key itself when
+    // MapAnswer() of it is false for its own stage.
+    const KeyLookup key{stage, ancestor};
+    std::optional<std::string_view> disabled = ancestor;
+    if (!disabled && !MapAnswer(key, which_, path)->enabled) disabled = path;
+    prefixes_.push_back({path, disabled});
+    return ancestor;
   }
 
  private:
   struct Prefix {
     std::string_view path;
-    bool answer;  // MapAnswer() of the key
+    // The first disabled path among the key's ancestors and itself:
+    // nothing exactly when MapAnswer() of the key is true.
+    std::optional<std::string_view> disabled;
   };
 
   const FeatureStageMap& map_;
@@ -142,9 +150,10 @@ bool SkipBelow(Iterator& it, Iterator end, std::string_view name) {
 struct DocumentName {
   std::string_view name;                          // a key of one of the maps
   const QVFeatureEnableStage* runtime = nullptr;  // null: not a runtime key
-  bool runtimeAncestors = true;  // its verdict there, when a key
+  // Its first disabled ancestor there, when a key.
+  std::optional<std::string_view> runtimeAncestors;
   const QVFeatureEnableStage* builtin = nullptr;  // null: not a built-in key
-  bool builtinAncestors = true;
+  std::optional<std::string_view> builtinAncestors;
   bool configurable = false;
   const std::vector<FeatureProperty>* properties = nullptr;
 };
@@ -223,7 +232,8 @@ struct WalkLookup {
                                     std::string_view /*name*/) const {
     return map == DocumentMap::kRuntime ? found.runtime : found.builtin;
   }
-  bool AncestorsEnabled(DocumentMap map, std::string_view /*name*/) const {
+  std::optional<std::string_view> DisabledAncestor(
+      DocumentMap map, std::string_view /*name*/) const {
     return map == DocumentMap::kRuntime ? found.runtimeAncestors
                                         : found.builtinAncestors;
   }
@@ -263,12 +273,18 @@ AnswerEntry& FeatureAnswerTable::Append(std::string_view name,
 
 void FeatureAnswerTable::CopyEntry(const AnswerEntry& from, AnswerEntry& to) {
   to.properties = from.properties;
+  to.documentDecidedBy = from.documentDecidedBy;
   to.documentAnswer = from.documentAnswer;
+  to.documentReason = from.documentReason;
   to.runtimeStage = from.runtimeStage;
   // Relaxed: `to` is not published yet, and no verdict store races with
   // the copy (the freeze and SetFeatureEnabled(); see frozen_answers.h).
   to.verdict.store(from.verdict.load(std::memory_order_relaxed),
                    std::memory_order_relaxed);
+  // A freeze copies the marks again under the ledger's lock, where first
+  // answers are claimed (first_answers.cc); SetFeatureEnabled() runs alone.
+  to.answered.store(from.answered.load(std::memory_order_relaxed),
+                    std::memory_order_relaxed);
 }
 
 std::unique_ptr<FeatureAnswerTable> FeatureAnswerTable::Build(
@@ -290,7 +306,7 @@ std::unique_ptr<FeatureAnswerTable> FeatureAnswerTable::Build(
       if (IsOddPath(found.name)) table->oddRuntimeNames_.push_back(found.name);
     }
     WalkLookup lookup{found};
-    entry.documentAnswer = DocumentDecision(lookup, found.name).enabled;
+    entry.SetDocumentDecision(DocumentDecision(lookup, found.name));
   }
   table->PlaceAll();
   return table;
@@ -414,7 +430,7 @@ void FeatureAnswerTable::Refresh(std::string_view name,
           : static_cast<std::int8_t>(runtime->second.getStage());
   NoResolutionObserver quiet;
   MapLookup lookup{sources, quiet};
-  entry.documentAnswer = DocumentDecision(lookup, name).enabled;
+  entry.SetDocumentDecision(DocumentDecision(lookup, name));
 }
 
 AnswerEntry& FeatureAnswerTable::AppendWritten(

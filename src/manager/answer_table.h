@@ -44,6 +44,8 @@ struct AnswerSources {
 struct AnswerEntry {
   static constexpr std::int8_t kNoRuntimeStage = -1;
 
+  // The fields every query reads come first, in 32 bytes; the detail's
+  // reason and path after them.
   std::string_view name;  // a key of one of the maps
   const std::vector<FeatureProperty>* properties = nullptr;
   std::uint32_t hash = 0;
@@ -52,6 +54,24 @@ struct AnswerEntry {
   // kUnknown until known (frozen_answers.h says who writes it and why the
   // loads and stores may be relaxed).
   mutable std::atomic<OverrideVerdict> verdict{OverrideVerdict::kUnknown};
+  // 1 once the name has been answered (the usage ledger): stored once, with
+  // the ledger's lock held, and only read afterwards, so the entries the
+  // host asks for often are never written (first_answers.cc).
+  mutable std::atomic<std::uint8_t> answered{0};
+  // The path that decided the documents' answer (DocumentDecidedBy()): a
+  // key of one of the maps, or empty.
+  std::string_view documentDecidedBy;
+  // Why the documents answered so (DocumentReason()), a FeatureReason.
+  std::uint8_t documentReason =
+      static_cast<std::uint8_t>(FeatureReason::kUnknownName);
+
+  // Keeps the documents' answer `decision`; runtimeStage must be set.
+  void SetDocumentDecision(const Decision& decision) {
+    documentAnswer = decision.enabled;
+    documentReason = static_cast<std::uint8_t>(
+        DocumentReason(decision, runtimeStage != kNoRuntimeStage));
+    documentDecidedBy = DocumentDecidedBy(decision, name);
+  }
 
   // The three answers once the override verdict `known` is known.
   FeatureAnswer Answer(OverrideVerdict known) const {
@@ -59,6 +79,12 @@ struct AnswerEntry {
         known, documentAnswer, runtimeStage != kNoRuntimeStage,
         static_cast<QVFeatureEnableStage::LifeCycleStage>(runtimeStage),
         properties);
+  }
+  // The answer with its reason once `known` is known.
+  FeatureDetailData Detail(OverrideVerdict known) const {
+    return DetailOf(Answer(known), known,
+                    static_cast<FeatureReason>(documentReason),
+                    documentDecidedBy, name);
   }
 };
 
@@ -90,6 +116,9 @@ class FeatureAnswerTable {
   // Whether every verdict is final (the override map no longer changes).
   bool IsFinal() const { return final_; }
   std::size_t size() const { return count_; }
+  // The entries in the order they were added, i < size(): a freeze and a
+  // copy keep the order of the table they start from.
+  const AnswerEntry& at(std::size_t i) const { return entries_[i]; }
   // The bytes the table occupies, for the performance report.
   std::size_t ByteSize() const;
 

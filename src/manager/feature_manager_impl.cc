@@ -4,12 +4,14 @@
 #include "manager/feature_manager_impl.h"
 
 #include <iterator>
+#include <mutex>
 #include <utility>
 
 #include "documents/builtin_document.h"
 #include "documents/feature_document_reader.h"
 #include "manager/answer_generation.h"
 #include "manager/feature_path.h"
+#include "manager/name_hash.h"
 
 namespace qv {
 
@@ -184,6 +186,17 @@ void FeatureManagerImpl::PatchAnswerTable(
                      isFinal ? &m_overrideFeatures : nullptr,
                      isFinal ? nullptr : &m_frozenAnswers.Recorded());
     if (grown != nullptr) m_frozenAnswers.Replace(std::move(grown));
+    // A name new to the table may have been answered as unknown, or by
+    // the map path: its entry takes the mark. Nothing else runs meanwhile.
+    const detail::FeatureAnswerTable& patched =
+        *m_frozenAnswers.TableForWriter();
+    const std::lock_guard<std::mutex> ledger(m_usage.Lock());
+    for (const std::string_view path : changed) {
+      if (const detail::AnswerEntry* entry =
+              patched.Find(path, detail::HashName(path))) {
+        CarryAnswerMark(nullptr, *entry);
+      }
+    }
   } catch (const std::bad_alloc&) {
     m_frozenAnswers.Withdraw();  // half patched: the maps answer from now on
   }

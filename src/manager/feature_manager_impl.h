@@ -26,7 +26,10 @@
 #include "manager/feature_maps.h"
 #include "manager/frozen_answers.h"
 #include "manager/scope_pins.h"
+#include "manager/usage_ledger.h"
+#include "qv/feature.h"
 #include "qv/feature_manager.h"
+#include "qv/feature_usage.h"
 
 namespace qv {
 
@@ -99,6 +102,16 @@ class FeatureManagerImpl final : public IFeatureManager {
   // query of a name while tracking is on, the map searches when no table
   // could be built.
   detail::FeatureAnswer AnswerFeature(std::string_view name);
+  // The usage ledger's snapshot (usage_snapshot.cc): every name answered,
+  // with its answer now, the unknown names and the defined names never
+  // answered. Throws std::bad_alloc.
+  FeatureUsage Usage();
+  // The answer of `name` with its reason (qv::GetFeatureDetail()) into
+  // `out`, by the same path and recording as AnswerFeature(). Allocates
+  // nothing once the name is recorded or tracking has ended (as
+  // AnswerFeature()). Written in place: a copy of the fields just stored
+  // would cost the queries' time again in stalled loads.
+  void DetailFeature(std::string_view name, FeatureDetailData& out);
   // The frozen answer table queries use, or null; for tools and tests.
   const detail::FeatureAnswerTable* AnswerTable() const {
     return m_frozenAnswers.Table();
@@ -121,9 +134,11 @@ class FeatureManagerImpl final : public IFeatureManager {
   // tracking is on and searches the override map, as one critical section;
   // without tracking, searches without a lock. `recorded` tells whether
   // tracking was on. The resolution over the maps (feature_resolution.h)
-  // starts with it.
+  // starts with it. When an override is found and `key` is not null, *key
+  // is the override map's key of the name.
   std::optional<bool> RecordAndFindOverride(const std::string& name,
-                                            bool& recorded);
+                                            bool& recorded,
+                                            std::string_view* key = nullptr);
   // The document maps as the rules' lookups and the answer table take them.
   detail::AnswerSources DocumentMaps() const {
     return {m_runtimeFeatures, m_builtinFeatures, m_configurableInRelease,
@@ -156,9 +171,13 @@ class FeatureManagerImpl final : public IFeatureManager {
   // runtime one.
   FeatureManagerImpl(FeatureDocument runtime, const std::string& platform);
 
-  // Queries (feature_queries.cc). The map path: the resolution over the
-  // maps, for a manager without a table.
-  detail::FeatureAnswer AnswerByMaps(const std::string& name);
+  // Queries (feature_queries.cc). Every query's path, handing out a
+  // detail::FeatureAnswer or a FeatureDetailData (see detail::Take()).
+  template <class Answer>
+  Answer Resolve(std::string_view name);
+  // The map path: the resolution over the maps, for a manager without a
+  // table.
+  detail::FullAnswer AnswerByMaps(const std::string& name);
 
   // Recording (feature_recording.cc). Records `name` while tracking is on
   // and calls then(recorded) in the same critical section.
@@ -168,9 +187,38 @@ class FeatureManagerImpl final : public IFeatureManager {
   // The first query of a name the table cannot answer yet: records it and
   // searches the override as one critical section, and keeps the verdict
   // for the lock-free queries that follow.
-  detail::FeatureAnswer RecordAndAnswer(std::string_view name,
-                                        std::uint32_t hash,
-                                        const detail::AnswerEntry* entry);
+  detail::FullAnswer RecordAndAnswer(std::string_view name, std::uint32_t hash,
+                                     const detail::AnswerEntry* entry);
+
+  // First answers (first_answers.cc). Takes the ledger's lock: whether
+  // this query is the first answer of `name` (hashed `hash`), marked in the
+  // current table's entry, or else among the ledger's names (`defined`: a
+  // document or an override defines it).
+  bool ClaimFirstAnswer(std::string_view name, std::uint32_t hash,
+                        bool defined);
+  // Tells the observer, if one is set, of the first answer of `name`;
+  // outside every lock.
+  static void TellFirstAnswer(std::string_view name,
+                              const FeatureDetailData& detail);
+  // The empty name's first answer, told once.
+  void NoteEmptyName();
+  // Under the ledger's lock, before `to` is published: marks each entry of
+  // `to` whose name was answered, in `from` (the table it replaces, or
+  // null) or among the ledger's names.
+  void CarryAnswerMarks(const detail::FeatureAnswerTable* from,
+                        const detail::FeatureAnswerTable& to);
+  void CarryAnswerMark(const detail::FeatureAnswerTable* from,
+                       const detail::AnswerEntry& entry);
+  // Whether a document map or the override map holds `name`; takes the
+  // feature lock while tracking is on.
+  bool IsDefined(std::string_view name);
+  // Whether the runtime or the built-in map holds `name`.
+  bool IsDocumented(std::string_view name) const;
+  // The snapshot's parts (usage_snapshot.cc), under the ledger's lock: the
+  // table's marks, or without a table the documents' names.
+  void UsageOfTable(const detail::FeatureAnswerTable& table,
+                    FeatureUsage& usage);
+  void UsageOfMaps(FeatureUsage& usage);
 
   // The frozen tables. Built at construction (feature_manager_impl.cc;
   // throws std::bad_alloc like the rest of it), patched by
@@ -243,6 +291,11 @@ class FeatureManagerImpl final : public IFeatureManager {
   detail::FrozenAttributes m_frozenAttributes;
   // Set only in a manager built for a test scope, before it is published.
   testing_internal::QueryWatch m_firstQueryWatch;
+  // The usage ledger's names outside the answer tables, and its lock, under
+  // which every first answer is claimed (first_answers.cc).
+  detail::UsageLedger m_usage;
+  // Set once, by the empty name's first answer.
+  std::atomic<bool> m_emptyNameAnswered{false};
 };
 
 }  // namespace qv

@@ -27,39 +27,99 @@
 
 namespace qv {
 
-detail::FeatureAnswer FeatureManagerImpl::AnswerFeature(std::string_view name) {
-  if (name.empty()) return {};  // never recorded, never in a table
-  const detail::FeatureAnswerTable* table = m_frozenAnswers.Table();
-  if (table == nullptr) return AnswerByMaps(std::string(name));
-  const std::uint32_t hash = detail::HashName(name);
-  detail::FeatureAnswer answer;
-  const detail::AnswerEntry* entry = nullptr;
-  if (m_frozenAnswers.Find(*table, name, hash, answer, entry)) return answer;
-  return RecordAndAnswer(name, hash, entry);
-}
-
 namespace {
 
-// The answer a resolution decided on, beside the stage it reports.
-struct DecisionObserver : detail::NoResolutionObserver {
-  void OnDecision(detail::FeatureSource /*source*/, bool answer) {
-    enabled = answer;
-  }
-  bool enabled = false;
-};
+// The answers of the empty name, never recorded and never in a table.
+void TakeEmptyName(detail::FeatureAnswer& out) { out = {}; }
+void TakeEmptyName(FeatureDetailData& out) {
+  out = detail::DetailWithout(FeatureReason::kEmptyName);
+}
 
 }  // namespace
 
-detail::FeatureAnswer FeatureManagerImpl::AnswerByMaps(
-    const std::string& name) {
-  DecisionObserver seen;
-  detail::FeatureAnswer answer;
-  answer.stage = detail::ResolveFeatureStage(*this, name, seen);
-  answer.enabled = seen.enabled;
-  if (!answer.enabled) return answer;
-  const auto it = m_featureProperties.find(name);
-  if (it != m_featureProperties.end()) answer.properties = &it->second;
+template <class Answer>
+Answer FeatureManagerImpl::Resolve(std::string_view name) {
+  Answer answer;
+  if (name.empty()) {
+    NoteEmptyName();
+    TakeEmptyName(answer);
+    return answer;
+  }
+  const detail::FeatureAnswerTable* table = m_frozenAnswers.Table();
+  if (table == nullptr) {
+    const detail::FullAnswer full = AnswerByMaps(std::string(name));
+    if (ClaimFirstAnswer(name, detail::HashName(name), IsDefined(name))) {
+      TellFirstAnswer(name, full.detail);
+    }
+    detail::Take(full, answer);
+    return answer;
+  }
+  const std::uint32_t hash = detail::HashName(name);
+  const detail::AnswerEntry* entry = nullptr;
+  switch (m_frozenAnswers.Find(*table, name, hash, answer, entry)) {
+    case detail::FrozenAnswers::Found::kAnswered:
+      return answer;
+    case detail::FrozenAnswers::Found::kUnanswered:
+      // A final table: the first answer, unless the ledger knows this
+      // unknown name already or can note no more.
+      if ((entry != nullptr || m_usage.MayNoteUnknown(hash)) &&
+          ClaimFirstAnswer(name, hash, entry != nullptr)) {
+        FeatureDetailData detail{};
+        if (entry == nullptr) {
+          detail::TakeUnknown(detail);
+        } else {
+          detail =
+              entry->Detail(entry->verdict.load(std::memory_order_relaxed));
+        }
+        TellFirstAnswer(name, detail);
+      }
+      return answer;
+    case detail::FrozenAnswers::Found::kUndecided:
+      break;
+  }
+  detail::Take(RecordAndAnswer(name, hash, entry), answer);
   return answer;
+}
+
+detail::FeatureAnswer FeatureManagerImpl::AnswerFeature(std::string_view name) {
+  return Resolve<detail::FeatureAnswer>(name);
+}
+
+void FeatureManagerImpl::DetailFeature(std::string_view name,
+                                       FeatureDetailData& out) {
+  out = Resolve<FeatureDetailData>(name);
+}
+
+detail::FullAnswer FeatureManagerImpl::AnswerByMaps(const std::string& name) {
+  detail::NoResolutionObserver quiet;
+  detail::Decision decision;
+  std::string_view overrideKey;
+  detail::FullAnswer full;
+  detail::FeatureAnswer& answer = full.answer;
+  answer.stage =
+      detail::ResolveFeatureStage(*this, name, quiet, &decision, &overrideKey);
+  answer.enabled = decision.enabled;
+  if (answer.enabled) {
+    const auto it = m_featureProperties.find(name);
+    if (it != m_featureProperties.end()) answer.properties = &it->second;
+  }
+  // The manager's copy of the name, for the path that decided: the key of
+  // the deciding map (only SetFeatureEnabled() changes the runtime map, and
+  // it never runs beside a query).
+  std::string_view key;
+  const auto runtime = m_runtimeFeatures.find(name);
+  const bool inRuntime = runtime != m_runtimeFeatures.end();
+  if (decision.source == detail::FeatureSource::kRuntime) key = runtime->first;
+  if (decision.source == detail::FeatureSource::kBuiltin) {
+    key = m_builtinFeatures.find(name)->first;
+  }
+  const auto verdict = decision.source == detail::FeatureSource::kOverride
+                           ? detail::VerdictOf(&decision.enabled)
+                           : detail::OverrideVerdict::kNone;
+  full.detail = detail::DetailOf(
+      answer, verdict, detail::DocumentReason(decision, inRuntime),
+      detail::DocumentDecidedBy(decision, key), overrideKey);
+  return full;
 }
 
 bool FeatureManagerImpl::IsFeatureEnabled(const std::string& name) {

@@ -31,25 +31,30 @@ auto FeatureManagerImpl::WhileRecording(const std::string& name, Then&& then)
 }
 
 std::optional<bool> FeatureManagerImpl::RecordAndFindOverride(
-    const std::string& name, bool& recorded) {
+    const std::string& name, bool& recorded, std::string_view* key) {
   return WhileRecording(name, [&](bool wasRecorded) -> std::optional<bool> {
     recorded = wasRecorded;
     const auto it = m_overrideFeatures.find(name);
     if (it == m_overrideFeatures.end()) return std::nullopt;
+    if (key != nullptr) *key = it->first;
     return it->second;
   });
 }
 
-detail::FeatureAnswer FeatureManagerImpl::RecordAndAnswer(
+detail::FullAnswer FeatureManagerImpl::RecordAndAnswer(
     std::string_view name, std::uint32_t hash,
     const detail::AnswerEntry* entry) {
   const std::string key(name);
   detail::OverrideVerdict verdict = detail::OverrideVerdict::kNone;
   const std::vector<FeatureProperty>* properties = nullptr;
+  // The override's key, for the detail of a name without a table entry: it
+  // stays in place, since the name is recorded or the map is final.
+  std::string_view overrideKey;
   WhileRecording(key, [&](bool recorded) {
     const auto it = m_overrideFeatures.find(key);
     verdict = detail::VerdictOf(it == m_overrideFeatures.end() ? nullptr
                                                                : &it->second);
+    if (it != m_overrideFeatures.end()) overrideKey = it->first;
     if (entry == nullptr) {
       const auto listed = m_featureProperties.find(name);
       if (listed != m_featureProperties.end()) properties = &listed->second;
@@ -59,15 +64,22 @@ detail::FeatureAnswer FeatureManagerImpl::RecordAndAnswer(
     if (recorded)
       m_frozenAnswers.Record(entry, name, hash, verdict, properties);
   });
-  const detail::FeatureAnswer answer =
-      entry != nullptr
-          ? entry->Answer(verdict)
-          : detail::AnswerOf(verdict, false, false,
-                             QVFeatureEnableStage::Disabled, properties);
-  m_firstQueryWatch.Report(
-      name, answer.enabled,
-      entry != nullptr || verdict != detail::OverrideVerdict::kNone);
-  return answer;
+  detail::FullAnswer full;
+  if (entry != nullptr) {
+    full = {entry->Answer(verdict), entry->Detail(verdict)};
+  } else {
+    // No document map holds the name: only an override can decide.
+    full.answer = detail::AnswerOf(verdict, false, false,
+                                   QVFeatureEnableStage::Disabled, properties);
+    full.detail = detail::DetailOf(
+        full.answer, verdict, FeatureReason::kUnknownName, {}, overrideKey);
+  }
+  const bool defined =
+      entry != nullptr || verdict != detail::OverrideVerdict::kNone;
+  m_firstQueryWatch.Report(name, full.answer.enabled, defined);
+  // After the feature lock: the observer is told outside every lock.
+  if (ClaimFirstAnswer(name, hash, defined)) TellFirstAnswer(name, full.detail);
+  return full;
 }
 
 }  // namespace qv

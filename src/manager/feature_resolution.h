@@ -16,18 +16,22 @@
 
 namespace qv::detail {
 
-// IsFeatureEnabled() reporting each step to `observer`. Records the name
-// exactly as IsFeatureEnabled() does.
+// IsFeatureEnabled() reporting each step to `observer`, with the source
+// that decided and why. Records the name exactly as IsFeatureEnabled()
+// does. When an override decides, `overrideKey` (unless null) is set to the
+// override map's key of the name, which stays in place while the manager
+// lives (the name is recorded, or the map is final).
 template <class Observer>
-bool ResolveFeature(FeatureManagerImpl& manager, const std::string& name,
-                    Observer& observer) {
+Decision ResolveDecision(FeatureManagerImpl& manager, const std::string& name,
+                         Observer& observer,
+                         std::string_view* overrideKey = nullptr) {
   if (name.empty()) {
     observer.OnDecision(FeatureSource::kNone, false);
-    return false;
+    return {};
   }
   bool recorded = false;
   const std::optional<bool> overridden =
-      manager.RecordAndFindOverride(name, recorded);
+      manager.RecordAndFindOverride(name, recorded, overrideKey);
   observer.OnTracking(recorded);
   observer.OnOverride(overridden.has_value(), overridden.value_or(false));
   const Decision decision =
@@ -36,16 +40,27 @@ bool ResolveFeature(FeatureManagerImpl& manager, const std::string& name,
         return DocumentDecision(lookup, name);
       });
   observer.OnDecision(decision.source, decision.enabled);
-  return decision.enabled;
+  return decision;
+}
+
+// IsFeatureEnabled() reporting each step to `observer`.
+template <class Observer>
+bool ResolveFeature(FeatureManagerImpl& manager, const std::string& name,
+                    Observer& observer) {
+  return ResolveDecision(manager, name, observer).enabled;
 }
 
 // GetFeatureStage() reporting the resolution's steps and then the stage's
-// source (OnStage) to `observer`.
+// source (OnStage) to `observer`; `decided` (unless null) receives the
+// decision, `overrideKey` as for ResolveDecision().
 template <class Observer>
 QVFeatureEnableStage::LifeCycleStage ResolveFeatureStage(
-    FeatureManagerImpl& manager, const std::string& name, Observer& observer) {
+    FeatureManagerImpl& manager, const std::string& name, Observer& observer,
+    Decision* decided = nullptr, std::string_view* overrideKey = nullptr) {
   StageFacts<Observer> seen(observer);
-  const bool enabled = ResolveFeature(manager, name, seen);
+  const Decision decision = ResolveDecision(manager, name, seen, overrideKey);
+  if (decided != nullptr) *decided = decision;
+  const bool enabled = decision.enabled;
   // The runtime entry was found already if the runtime lookup ran.
   const QVFeatureEnableStage* runtime = seen.runtimeEntry;
   if (enabled && !seen.runtimeSearched) {

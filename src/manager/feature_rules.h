@@ -16,8 +16,10 @@
 //       whether either document marks `name` configurable in release;
 //   const QVFeatureEnableStage* Entry(DocumentMap map, std::string_view name)
 //       the entry of `name` in `map`, or null when the map does not hold it;
-//   bool AncestorsEnabled(DocumentMap map, std::string_view name)
-//       whether no ancestor path of `name` that `map` holds is disabled
+//   std::optional<std::string_view> DisabledAncestor(DocumentMap map,
+//                                                    std::string_view name)
+//       the first ancestor path of `name` (top-level first) that `map` holds
+//       disabled, as a view of the map's key, or nothing when none is
 //       (asked only of a name `map` holds with an enabled stage).
 // MapLookup below is the one that searches the maps.
 #ifndef QVFM_MANAGER_FEATURE_RULES_H_
@@ -29,6 +31,7 @@
 
 #include "manager/feature_answer.h"
 #include "manager/feature_path.h"
+#include "qv/feature.h"
 #include "qv/feature_manager.h"
 
 // The rules are small and sit on the map path of every query and in the
@@ -56,24 +59,40 @@ enum class StageSource {
   kNotReported,     // enabled by the built-in document alone: Disabled
 };
 
-// An answer of IsFeatureEnabled() and the source that gave it.
+// The answer of one document map for a name it holds, and why: the map's
+// own reason when it enables the name, kStageDisabled or kAncestorDisabled
+// (with `ancestor`, the map's key of the disabled ancestor) when not.
+struct MapVerdict {
+  bool enabled = false;
+  FeatureReason reason = FeatureReason::kUnknownName;
+  std::string_view ancestor;
+};
+
+// An answer of IsFeatureEnabled(), the source that gave it, and why
+// (kUnknownName when no source decided). `ancestor` is the disabled
+// ancestor path that decided, when one did.
 struct Decision {
   FeatureSource source = FeatureSource::kNone;
   bool enabled = false;
+  FeatureReason reason = FeatureReason::kUnknownName;
+  std::string_view ancestor;
 };
 
-// The ancestor rule, as a search: whether no ancestor path of `name` is
-// disabled, where entry(path) gives the entry of `path` or null. Asks
-// top-level first and stops at the first disabled ancestor.
-template <class EntryOf>
-bool NoAncestorDisabled(std::string_view name, EntryOf&& entry) {
-  bool enabled = true;
+// The ancestor rule, as a search: the first disabled ancestor path of
+// `name`, top-level first, where entry(path) gives the element (key and
+// stage) of `path` in the map, or null; nothing when none is disabled.
+template <class ElementOf>
+std::optional<std::string_view> FirstDisabledAncestor(std::string_view name,
+                                                      ElementOf&& element) {
+  // The element, not its key: the search stays as small as a yes-or-no one.
+  decltype(element(name)) disabled = nullptr;
   ForEachAncestorPath(name, [&](std::string_view ancestor) {
-    const QVFeatureEnableStage* stage = entry(ancestor);
-    if (stage != nullptr && !*stage) enabled = false;
-    return enabled;
+    const auto* found = element(ancestor);
+    if (found != nullptr && !found->second) disabled = found;
+    return disabled == nullptr;
   });
-  return enabled;
+  if (disabled == nullptr) return std::nullopt;
+  return std::string_view(disabled->first);
 }
 
 // The answer of one document map: nothing when the map does not hold
@@ -81,11 +100,20 @@ bool NoAncestorDisabled(std::string_view name, EntryOf&& entry) {
 // and no ancestor path the map holds is disabled. The ancestors are asked
 // last, so a name the map does not decide costs one search.
 template <class Lookup, class Name>
-QVFM_RULE_INLINE std::optional<bool> MapAnswer(Lookup& lookup, DocumentMap map,
-                                               const Name& name) {
+QVFM_RULE_INLINE std::optional<MapVerdict> MapAnswer(Lookup& lookup,
+                                                     DocumentMap map,
+                                                     const Name& name) {
   const QVFeatureEnableStage* stage = lookup.Entry(map, name);
   if (stage == nullptr) return std::nullopt;
-  return static_cast<bool>(*stage) && lookup.AncestorsEnabled(map, name);
+  if (!*stage) return MapVerdict{false, FeatureReason::kStageDisabled, {}};
+  if (const auto ancestor = lookup.DisabledAncestor(map, name)) {
+    return MapVerdict{false, FeatureReason::kAncestorDisabled, *ancestor};
+  }
+  return MapVerdict{true,
+                    map == DocumentMap::kRuntime
+                        ? FeatureReason::kRuntimeDocument
+                        : FeatureReason::kBuiltinDocument,
+                    {}};
 }
 
 // The documents' answer: the runtime document decides a name it holds that
@@ -95,13 +123,36 @@ template <class Lookup, class Name>
 QVFM_RULE_INLINE Decision DocumentDecision(Lookup& lookup, const Name& name) {
   if (lookup.Configurable(name)) {
     if (const auto answer = MapAnswer(lookup, DocumentMap::kRuntime, name)) {
-      return {FeatureSource::kRuntime, *answer};
+      return {FeatureSource::kRuntime, answer->enabled, answer->reason,
+              answer->ancestor};
     }
   }
   if (const auto answer = MapAnswer(lookup, DocumentMap::kBuiltin, name)) {
-    return {FeatureSource::kBuiltin, *answer};
+    return {FeatureSource::kBuiltin, answer->enabled, answer->reason,
+            answer->ancestor};
   }
   return {};
+}
+
+// The reason of the documents' answer `decision` for a name the runtime map
+// holds (`inRuntime`) or not: a runtime entry that did not decide was
+// ignored, since the name is not marked configurable (the built-in
+// document then decided, or nothing did); else the decision's own reason.
+inline FeatureReason DocumentReason(const Decision& decision, bool inRuntime) {
+  if (inRuntime && decision.source != FeatureSource::kRuntime) {
+    return FeatureReason::kNotConfigurable;
+  }
+  return decision.reason;
+}
+
+// The path that decided the documents' answer: the disabled ancestor when
+// one did, else the deciding entry (`name`, the manager's copy of the
+// name), else nothing.
+inline std::string_view DocumentDecidedBy(const Decision& decision,
+                                          std::string_view name) {
+  if (!decision.ancestor.empty()) return decision.ancestor;
+  if (decision.source == FeatureSource::kNone) return {};
+  return name;
 }
 
 // Whether the override verdict `verdict` decides the answer by itself: an
@@ -116,7 +167,10 @@ inline bool OverrideDecides(OverrideVerdict verdict) {
 template <class Documents>
 Decision FeatureDecision(OverrideVerdict verdict, Documents&& documents) {
   if (OverrideDecides(verdict)) {
-    return {FeatureSource::kOverride, verdict == OverrideVerdict::kTrue};
+    return {FeatureSource::kOverride,
+            verdict == OverrideVerdict::kTrue,
+            FeatureReason::kOverride,
+            {}};
   }
   return documents();
 }
@@ -158,12 +212,38 @@ inline FeatureAnswer AnswerOf(OverrideVerdict verdict, bool documentAnswer,
                               const std::vector<FeatureProperty>* properties) {
   FeatureAnswer answer;
   answer.enabled = FeatureDecision(verdict, [&] {
-                     return Decision{FeatureSource::kNone, documentAnswer};
+                     Decision documents;
+                     documents.enabled = documentAnswer;
+                     return documents;
                    }).enabled;
   if (!answer.enabled) return answer;
   answer.stage = StageOf(StageSourceOf(true, inRuntime, verdict), runtimeStage);
   answer.properties = properties;
   return answer;
+}
+
+// The detail of an answer: `answer` (from AnswerOf()) with its reason,
+// which is the override's when the verdict decides (decided by `name`, the
+// manager's copy of the name), else the documents' (`documentReason`,
+// decided by `documentDecidedBy`).
+inline FeatureDetailData DetailOf(const FeatureAnswer& answer,
+                                  OverrideVerdict verdict,
+                                  FeatureReason documentReason,
+                                  std::string_view documentDecidedBy,
+                                  std::string_view name) {
+  const bool overridden = OverrideDecides(verdict);
+  const std::string_view decidedBy = overridden ? name : documentDecidedBy;
+  return {
+      decidedBy.data(), decidedBy.size(), answer.enabled ? 1 : 0,
+      static_cast<int>(answer.stage),
+      static_cast<int>(overridden ? FeatureReason::kOverride : documentReason)};
+}
+
+// The detail of a name that is never answered by a lookup: the empty name,
+// or no manager.
+inline FeatureDetailData DetailWithout(FeatureReason reason) {
+  return {nullptr, 0, 0, static_cast<int>(QVFeatureEnableStage::Disabled),
+          static_cast<int>(reason)};
 }
 
 // The lookup that searches the document maps, reporting each step to
@@ -188,12 +268,15 @@ struct MapLookup {
     observer.OnEntry(map, stage);
     return stage;
   }
-  bool AncestorsEnabled(DocumentMap map, std::string_view name) {
+  std::optional<std::string_view> DisabledAncestor(DocumentMap map,
+                                                   std::string_view name) {
     const auto& stages = Stages(map);
-    return NoAncestorDisabled(name, [&](std::string_view ancestor) {
-      const QVFeatureEnableStage* stage = Find(stages, ancestor);
-      observer.OnAncestor(map, ancestor, stage);
-      return stage;
+    return FirstDisabledAncestor(name, [&](std::string_view ancestor) {
+      const auto it = stages.find(ancestor);
+      const auto* element = it == stages.end() ? nullptr : &*it;
+      observer.OnAncestor(map, ancestor,
+                          element == nullptr ? nullptr : &element->second);
+      return element;
     });
   }
 

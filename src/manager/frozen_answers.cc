@@ -84,13 +84,17 @@ void FrozenAnswers::Replace(std::unique_ptr<FeatureAnswerTable> table) {
   current_.store(table.get(), std::memory_order_relaxed);
   kept_.clear();
   kept_.push_back(std::move(table));  // reserved: cannot throw
+  withdrawn_ = nullptr;
 }
 
 void FrozenAnswers::Publish(std::unique_ptr<FeatureAnswerTable> table) {
   kept_.reserve(kept_.size() + 1);
   // Release: pairs with the acquire in Table(); the table is complete.
   current_.store(table.get(), std::memory_order_release);
-  if (table != nullptr) kept_.push_back(std::move(table));
+  if (table != nullptr) {
+    kept_.push_back(std::move(table));
+    withdrawn_ = nullptr;
+  }
 }
 
 }  // namespace qv::detail

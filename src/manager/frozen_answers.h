@@ -89,7 +89,44 @@ struct RecordedName {
     return AnswerOf(verdict, false, false, QVFeatureEnableStage::Disabled,
                     properties);
   }
+  // The answer with its reason: the override's, or no source knows it.
+  FeatureDetailData Detail() const {
+    return DetailOf(Answer(), verdict, FeatureReason::kUnknownName, {}, name);
+  }
 };
+
+// What a query hands out, from a table entry or a recorded name: the three
+// answers (FeatureAnswer) or the answer with its reason (FeatureDetailData).
+inline void Take(const AnswerEntry& entry, OverrideVerdict known,
+                 FeatureAnswer& out) {
+  out = entry.Answer(known);
+}
+inline void Take(const AnswerEntry& entry, OverrideVerdict known,
+                 FeatureDetailData& out) {
+  out = entry.Detail(known);
+}
+inline void Take(const RecordedName& recorded, FeatureAnswer& out) {
+  out = recorded.Answer();
+}
+inline void Take(const RecordedName& recorded, FeatureDetailData& out) {
+  out = recorded.Detail();
+}
+// An answer of the locked path or of the map path, in both forms.
+struct FullAnswer {
+  FeatureAnswer answer;
+  FeatureDetailData detail;
+};
+inline void Take(const FullAnswer& full, FeatureAnswer& out) {
+  out = full.answer;
+}
+inline void Take(const FullAnswer& full, FeatureDetailData& out) {
+  out = full.detail;
+}
+// ... for a name a final table does not hold: no source knows it.
+inline void TakeUnknown(FeatureAnswer& out) { out = FeatureAnswer{}; }
+inline void TakeUnknown(FeatureDetailData& out) {
+  out = DetailWithout(FeatureReason::kUnknownName);
+}
 
 // The recorded names no table entry holds, found without a lock. Added to
 // by W2 only; the slot array is replaced by a larger one as it fills.
@@ -124,6 +161,10 @@ class RecordedAnswers {
   bool Add(std::string_view name, std::uint32_t hash, OverrideVerdict verdict,
            const std::vector<FeatureProperty>* properties) noexcept;
 
+  // The names added, in the order they were; under the adders' lock.
+  std::size_t size() const { return names_.size(); }
+  const RecordedName& at(std::size_t i) const { return *names_[i]; }
+
  private:
   struct Slots {
     explicit Slots(std::size_t size);
@@ -156,22 +197,39 @@ class FrozenAnswers {
     return current_.load(std::memory_order_acquire);
   }
 
+  // What Find() knows of a name.
+  enum class Found {
+    kAnswered,    // the answer is final and the name has been answered
+    kUnanswered,  // the answer is final, but it may be the name's first
+    kUndecided,   // the locked path must decide (the verdict is not known)
+  };
+
   // The answer the frozen answers hold for `name` (hashed with HashName)
-  // in `table` (from Table()): true and `answer` set when it is final;
-  // false when the locked path must decide (the verdict is not known yet),
-  // with `entry` the name's table entry or null.
-  bool Find(const FeatureAnswerTable& table, std::string_view name,
-            std::uint32_t hash, FeatureAnswer& answer,
-            const AnswerEntry*& entry) const {
+  // in `table` (from Table()), with `entry` the name's table entry or null.
+  // `answer` (a FeatureAnswer or a FeatureDetailData, see Take()) is set
+  // unless kUndecided. In a table that is not final, a known verdict was
+  // stored by the name's first, locked query, which claims the first answer
+  // itself: such names are kAnswered. A final table tells from the entry's
+  // mark; a name it does not hold is kUnanswered, and the unknown names of
+  // the usage ledger tell the rest.
+  template <class Answer>
+  Found Find(const FeatureAnswerTable& table, std::string_view name,
+             std::uint32_t hash, Answer& answer,
+             const AnswerEntry*& entry) const {
     entry = table.Find(name, hash);
     if (table.IsFinal()) {
+      if (entry == nullptr) {
+        TakeUnknown(answer);
+        return Found::kUnanswered;
+      }
       // Relaxed: in a final table every verdict was stored before the table
-      // was published, and Table()'s acquire made it visible.
-      answer =
-          entry == nullptr
-              ? FeatureAnswer{}
-              : entry->Answer(entry->verdict.load(std::memory_order_relaxed));
-      return true;
+      // was published, and Table()'s acquire made it visible. The mark is a
+      // value of its own: a stale 0 only sends the query to the ledger's
+      // lock, which reads it again.
+      Take(*entry, entry->verdict.load(std::memory_order_relaxed), answer);
+      return entry->answered.load(std::memory_order_relaxed) != 0
+                 ? Found::kAnswered
+                 : Found::kUnanswered;
     }
     if (entry != nullptr) {
       // Relaxed: the verdict is a value of its own (kUnknown or final,
@@ -179,15 +237,15 @@ class FrozenAnswers {
       // through Table()'s acquire; nothing else is read on its account.
       const OverrideVerdict verdict =
           entry->verdict.load(std::memory_order_relaxed);
-      if (verdict == OverrideVerdict::kUnknown) return false;
-      answer = entry->Answer(verdict);
-      return true;
+      if (verdict == OverrideVerdict::kUnknown) return Found::kUndecided;
+      Take(*entry, verdict, answer);
+      return Found::kAnswered;
     }
     if (const RecordedName* recorded = recorded_.Find(name, hash)) {
-      answer = recorded->Answer();
-      return true;
+      Take(*recorded, answer);
+      return Found::kAnswered;
     }
-    return false;
+    return Found::kUndecided;
   }
 
   // --- Writers (see the top of this file).
@@ -226,14 +284,22 @@ class FrozenAnswers {
     for (const auto& table : kept_) bytes += table->ByteSize();
     return bytes;
   }
-  // W4: queries take the map path from now on; never fails.
+  // W4: queries take the map path from now on; never fails. The table
+  // withdrawn stays kept, so that the table built again takes its marks of
+  // answered names (Withdrawn()).
   void Withdraw() {
+    if (FeatureAnswerTable* table = current_.load(std::memory_order_relaxed)) {
+      withdrawn_ = table;
+    }
     // Relaxed: a null pointer publishes nothing, and no reader overlaps W4.
     current_.store(nullptr, std::memory_order_relaxed);
   }
+  // The table last withdrawn, while no other has been published; else null.
+  const FeatureAnswerTable* Withdrawn() const { return withdrawn_; }
 
  private:
   std::atomic<FeatureAnswerTable*> current_{nullptr};
+  const FeatureAnswerTable* withdrawn_ = nullptr;  // W3 and W4 only
   std::vector<std::unique_ptr<FeatureAnswerTable>> kept_;
   RecordedAnswers recorded_;
 };

@@ -142,8 +142,18 @@ void FeatureManagerImpl::UpdateAnswerTable() noexcept {
   // A watched manager (a test scope's) is never frozen: names not queried
   // yet keep the locked path, so that the watch sees their first queries.
   const bool freeze = final && m_firstQueryWatch.hook == nullptr;
+  if (final) {
+    // The queries allocate nothing from now on, nor does noting the
+    // unknown names they ask for.
+    const std::lock_guard<std::mutex> ledger(m_usage.Lock());
+    m_usage.Reserve();
+  }
   if (table != nullptr && (table->IsFinal() || !freeze)) return;
   try {
+    // The marks of answered names come from the table replaced, or from the
+    // one withdrawn when there is none.
+    const detail::FeatureAnswerTable* from =
+        table != nullptr ? table : m_frozenAnswers.Withdrawn();
     std::unique_ptr<detail::FeatureAnswerTable> built;
     if (table == nullptr) {
       // Withdrawn when memory ran out: built again from the maps.
@@ -155,6 +165,10 @@ void FeatureManagerImpl::UpdateAnswerTable() noexcept {
       built = detail::FeatureAnswerTable::Freeze(*table, m_overrideFeatures,
                                                  m_featureProperties);
     }
+    // Under the ledger's lock, where first answers are claimed: no claim
+    // falls between the carried marks and the publication.
+    const std::lock_guard<std::mutex> ledger(m_usage.Lock());
+    CarryAnswerMarks(from, *built);
     m_frozenAnswers.Publish(std::move(built));
   } catch (const std::bad_alloc&) {
     // The table stays as it was; the next push or SetFeatureEnabled() tries

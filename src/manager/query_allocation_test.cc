@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "qv/feature.h"
 #include "qv/feature_manager_c.h"
 #include "support/allocation_hook.h"
 #include "support/test_support.h"
@@ -42,7 +43,7 @@ constexpr char kRuntime[] = R"(<Features>
 // One interface's queries and lookups of the global manager.
 struct Interface {
   const char* label;
-  // IsFeatureEnabled() and GetFeatureStage() of `name`.
+  // IsFeatureEnabled(), GetFeatureStage() and GetFeatureDetail() of `name`.
   void (*query)(const std::string& name);
   int (*attributeInt)(const std::string& name, int fallback);
   double (*attributeDouble)(const std::string& name, double fallback);
@@ -53,6 +54,7 @@ const Interface kInterfaces[] = {
      [](const std::string& name) {
        GetFeatureManager()->IsFeatureEnabled(name);
        GetFeatureManager()->GetFeatureStage(name);
+       GetFeatureDetail(name);
      },
      [](const std::string& name, int fallback) {
        return GetFeatureManager()->GetFeatureAttributeInt(name, fallback);
@@ -64,6 +66,8 @@ const Interface kInterfaces[] = {
      [](const std::string& name) {
        qvfm_is_enabled(name.data(), name.size());
        qvfm_get_stage(name.data(), name.size());
+       qvfm_detail detail;
+       qvfm_get_detail(name.data(), name.size(), &detail);
      },
      [](const std::string& name, int fallback) {
        return qvfm_get_attribute_int(name.data(), name.size(), fallback);

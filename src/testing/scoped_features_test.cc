@@ -64,14 +64,23 @@ TEST_F(ScopedFeaturesTest, EveryEntryPointSeesThePins) {
   qv::IFeatureManager* manager = qv::GetFeatureManager();
   ASSERT_NE(manager, nullptr);
   const qv::Feature handle("Pinned/On");
+  using qv::FeatureReason;
   struct Case {
     const char* name;
     bool expected;
+    FeatureReason reason;  // a pin reports the override's
   };
   for (const Case& c :
-       {Case{"Pinned/On", true}, Case{kBuiltinOn, false}, Case{"Doc", true},
-        Case{"Doc/Child", false}, Case{"Nobody/Defined", false}}) {
+       {Case{"Pinned/On", true, FeatureReason::kOverride},
+        Case{kBuiltinOn, false, FeatureReason::kOverride},
+        Case{"Doc", true, FeatureReason::kRuntimeDocument},
+        Case{"Doc/Child", false, FeatureReason::kStageDisabled},
+        Case{"Nobody/Defined", false, FeatureReason::kUnknownName}}) {
     SCOPED_TRACE(c.name);
+    // Asked first, so that the detail is the name's first answer.
+    const qv::FeatureDetail detail = qv::GetFeatureDetail(c.name);
+    EXPECT_EQ(detail.enabled, c.expected);
+    EXPECT_EQ(detail.reason, c.reason);
     EXPECT_EQ(manager->IsFeatureEnabled(c.name), c.expected);
     EXPECT_EQ(qv::IsFeatureEnabled(std::string_view(c.name)), c.expected);
     EXPECT_EQ(qvfm_is_enabled(c.name, std::string_view(c.name).size()),

@@ -29,7 +29,7 @@ foreach(line IN LISTS lines)
     continue()
   endif()
   string(REGEX REPLACE "^[0-9a-fA-F]+ [A-Za-z] " "" name "${line}")
-  if(name MATCHES "FeatureManagerImpl|boost|detail")
+  if(name MATCHES "FeatureManagerImpl|boost|detail::")
     message(FATAL_ERROR "implementation symbol exported: ${name}")
   endif()
   if(name MATCHES "^qvfm_")
@@ -46,6 +46,10 @@ foreach(required "qv::InitFeatureManager" "qv::IFeatureManager::~IFeatureManager
                  "qv::Feature::Feature(char const*"
                  "qv::Feature::IsEnabled() const"
                  "qv::Feature::GetStage() const"
+                 "qv::SetFeatureObserverFunction("
+                 "qv::GetFeatureUsage()"
+                 "qv::WriteFeatureUsage("
+                 "qv::GetFeatureDetail(char const*"
                  # The test kit's entry points (src/api/testing_hooks.h).
                  "qv::testing_internal::MakeScopeManager("
                  "qv::testing_internal::ExchangeGlobalManager(")

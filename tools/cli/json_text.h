@@ -1,10 +1,7 @@
 // JSON text in which names keep every byte. nlohmann's dump() can only
-// replace or drop bytes that are not UTF-8; here each such byte B is
-// written as the escape \udcBB (a lone low surrogate, U+DC80 + B - 0x80),
-// the convention that Python's "surrogateescape" reads back, so the exact
-// bytes of a name can be recovered from the output:
-//   json.loads(text)["name"].encode("utf-8", "surrogateescape")
-// Everything else is written as dump(2) writes it.
+// replace or drop bytes that are not UTF-8; here every string is written by
+// the library's AppendJsonString() (support/json_string.h), which escapes
+// each such byte as \udcXX. Everything else is written as dump(2) writes it.
 #ifndef QVFM_TOOLS_CLI_JSON_TEXT_H_
 #define QVFM_TOOLS_CLI_JSON_TEXT_H_
 
@@ -13,10 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/json_string.h"
+
 namespace qvfm_tool {
 
-// A JSON string literal of `text`, quotes included.
-void AppendJsonString(std::string& out, std::string_view text);
+using qv::detail::AppendJsonString;
 
 namespace json_text_detail {
 

@@ -1,18 +1,12 @@
 #include "cli/names.h"
 
+#include "support/enumeration_words.h"
+
 namespace qvfm_tool {
 
 std::string StageName(qv::QVFeatureEnableStage::LifeCycleStage stage) {
-  switch (stage) {
-    case qv::QVFeatureEnableStage::Disabled:
-      return "Disabled";
-    case qv::QVFeatureEnableStage::Internal:
-      return "Internal";
-    case qv::QVFeatureEnableStage::PublicBeta:
-      return "PublicBeta";
-    case qv::QVFeatureEnableStage::Release:
-      return "Release";
-  }
+  const std::string_view word = qv::detail::StageWord(stage);
+  if (!word.empty()) return std::string(word);
   return "stage " + std::to_string(static_cast<int>(stage));
 }
 

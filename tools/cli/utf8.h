@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "support/utf8_sequence.h"
+
 namespace qvfm_tool {
 
-// The length of the well-formed UTF-8 sequence of a character from U+0080
-// up that starts at text[i] (no overlong form, no surrogate, nothing above
-// U+10FFFF), or 0 when none starts there.
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t i);
+// The library's rule (support/utf8_sequence.h).
+using qv::detail::Utf8SequenceLength;
 
 // Whether every byte of `text` belongs to a well-formed UTF-8 sequence.
 bool IsUtf8(std::string_view text);

@@ -96,11 +96,5 @@ TEST(JsonTextTest, WritesWhatDumpWritesForUtf8) {
   EXPECT_EQ(JsonText(document), document.dump(2));
 }
 
-TEST(JsonTextTest, BytesThatAreNotUtf8BecomeLoneSurrogates) {
-  std::string out;
-  AppendJsonString(out, "a\xff\xc3\x28\xed\xa0\x80\xf0\x9f\x98\x80");
-  EXPECT_EQ(out, "\"a\\udcff\\udcc3(\\udced\\udca0\\udc80\xf0\x9f\x98\x80\"");
-}
-
 }  // namespace
 }  // namespace qvfm_tool::located

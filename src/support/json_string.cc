@@ -1,8 +1,8 @@
-#include "cli/json_text.h"
+#include "support/json_string.h"
 
-#include "cli/utf8.h"
+#include "support/utf8_sequence.h"
 
-namespace qvfm_tool {
+namespace qv::detail {
 
 void AppendJsonString(std::string& out, std::string_view text) {
   static const char kHex[] = "0123456789abcdef";
@@ -59,4 +59,4 @@ void AppendJsonString(std::string& out, std::string_view text) {
   out += '"';
 }
 
-}  // namespace qvfm_tool
+}  // namespace qv::detail
