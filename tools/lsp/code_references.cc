@@ -1,10 +1,10 @@
 #include "lsp/code_references.h"
 
+#include <algorithm>
+
 #include "cli/tool_error.h"
 #include "lsp/file_uri.h"
 #include "lsp/text_position.h"
-#include "refs/source_tree.h"
-#include "refs/tree_scan.h"
 
 namespace qvfm_tool::lsp {
 
@@ -12,56 +12,47 @@ namespace {
 
 using Json = nlohmann::json;
 
-// The scan of one source and its text: the editor's when it is open.
-struct Source {
-  refs::ScannedFile scanned;
-  std::string text;
-  std::string uri;
-};
+bool Names(const std::vector<NameUse>& uses, const std::string& name) {
+  return std::any_of(uses.begin(), uses.end(),
+                     [&](const NameUse& use) { return use.name == name; });
+}
 
-Source ScanOne(const Workspace& workspace, const refs::SourceFile& file) {
-  for (const auto& [uri, document] : workspace.open) {
-    if (document.path == file.path) {
-      return {refs::ScanText(file.path, document.text, workspace.Scanning()),
-              document.text, uri};
-    }
+void AddLocations(const std::string& uri, const std::string& text,
+                  const refs::ScanSettings& scanning, const std::string& name,
+                  Json& locations) {
+  const LineIndex index(text);
+  for (const NameUse& use : NameUses(refs::ScanSource(text, scanning))) {
+    if (use.name != name) continue;
+    const std::size_t end =
+        std::min(index.LineEnd(use.offset), use.offset + name.size() + 2);
+    locations.push_back(
+        {{"uri", uri}, {"range", index.Range(use.offset, end)}});
   }
-  Source source;
-  try {
-    source.text = ReadDocumentInput(file.path).text;
-  } catch (const ToolError&) {
-    return source;  // unreadable: no references
-  }
-  source.scanned = refs::ScanText(file.path, source.text, workspace.Scanning());
-  source.uri = UriOfPath(file.path);
-  return source;
 }
 
 }  // namespace
 
 Json CodeReferences(const Workspace& workspace, const std::string& name) {
   Json locations = Json::array();
-  if (workspace.root.empty()) return locations;
-  std::vector<refs::SourceFile> files;
-  try {
-    files = refs::CollectSources({workspace.root}, workspace.settings.excludes);
-  } catch (const ToolError&) {
-    return locations;
+  if (!workspace.code) return locations;
+  std::map<std::string, const OpenDocument*> openByPath;
+  for (const auto& [uri, document] : workspace.open) {
+    openByPath[document.path] = &document;
   }
-  for (const refs::SourceFile& file : files) {
-    const Source source = ScanOne(workspace, file);
-    const LineIndex index(source.text);
-    for (const refs::SourceReference& reference :
-         source.scanned.scan.references) {
-      if (reference.kind != refs::ReferenceKind::kFeature ||
-          reference.argument != refs::ArgumentKind::kLiteral ||
-          reference.value != name) {
-        continue;
-      }
-      const std::size_t end = std::min(index.LineEnd(reference.offset),
-                                       reference.offset + name.size() + 2);
-      locations.push_back(
-          {{"uri", source.uri}, {"range", index.Range(reference.offset, end)}});
+  const refs::ScanSettings scanning = workspace.Scanning();
+  for (const auto& [path, uses] : workspace.code->files) {
+    const auto open = openByPath.find(path);
+    if (open != openByPath.end()) {
+      AddLocations(open->second->uri, open->second->text, scanning, name,
+                   locations);
+      continue;
+    }
+    if (!Names(uses, name)) continue;
+    try {
+      AddLocations(UriOfPath(path), ReadDocumentInput(path).text, scanning,
+                   name, locations);
+    } catch (const ToolError&) {
+      // Gone or unreadable since the scan: no references.
     }
   }
   return locations;

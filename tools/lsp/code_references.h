@@ -12,8 +12,10 @@
 
 namespace qvfm_tool::lsp {
 
-// Location[] of the literals that name `name`; empty without a root.
-// The scan runs while the request waits (no background scan yet).
+// Location[] of the literals that name `name`, among the sources of the
+// last finished scan (workspace.code; empty before one). The files that
+// name it are read again, the open ones from the editor's text, so that the
+// ranges are those of the text as it is now.
 nlohmann::json CodeReferences(const Workspace& workspace,
                               const std::string& name);
 

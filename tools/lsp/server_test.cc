@@ -2,6 +2,11 @@
 // messages in, framed responses and notifications out.
 #include "lsp/server.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,7 +15,9 @@
 
 #include "cli/explanation.h"
 #include "cli/manager_setup.h"
+#include "lsp/file_uri.h"
 #include "lsp/message_framing.h"
+#include "lsp/test_client.h"
 
 namespace qvfm_tool::lsp {
 namespace {
@@ -361,26 +368,185 @@ TEST(LspServer, ConfigurationChangesRecheckTheCode) {
   EXPECT_EQ(exchange.messages.back()["method"], "window/showMessage");
 }
 
-// A workspace on disk, configured by its .qvfm.json: the uses of a feature
-// in its code, found from the document that defines it.
-TEST(LspServer, ReferencesFromTheSettingsFilesWorkspace) {
-  const std::string root = std::string(QVFM_TOOL_FIXTURES) + "/lsp";
-  const std::string uri = "file://" + root + "/features.xml";
-  const Exchange exchange = Serve(
-      Message(RequestOf(1, "initialize", {{"rootUri", "file://" + root}})) +
-      Message(NotificationOf(
-          "textDocument/didOpen",
-          {{"textDocument",
-            {{"uri", uri},
-             {"text", ReadDocumentInput(root + "/features.xml").text}}}})) +
-      Message(RequestOf(2, "textDocument/references",
-                        {{"textDocument", {{"uri", uri}}},
-                         {"position", {{"line", 3}, {"character", 20}}},
-                         {"context", {{"includeDeclaration", false}}}})));
-  const Json locations = exchange.ResponseTo(2)["result"];
+bool IsProgress(const Json& message, const char* kind) {
+  return message.value("method", "") == "$/progress" &&
+         message["params"]["value"]["kind"] == kind;
+}
+
+// Where in `messages` the first one `wanted` takes is; -1 for none.
+long IndexOf(const std::vector<Json>& messages,
+             const std::function<bool(const Json&)>& wanted) {
+  const auto found = std::find_if(messages.begin(), messages.end(), wanted);
+  return found == messages.end() ? -1 : found - messages.begin();
+}
+
+struct FixtureWorkspace {
+  std::string root = std::string(QVFM_TOOL_FIXTURES) + "/lsp";
+  std::string rootUri = UriOfPath(root);
+  std::string documentUri = UriOfPath(root + "/features.xml");
+  std::string sourceUri = UriOfPath(root + "/main.cc");
+
+  Json Initialize(bool progress) const {
+    return RequestOf(
+        1, "initialize",
+        {{"rootUri", rootUri},
+         {"capabilities", {{"window", {{"workDoneProgress", progress}}}}}});
+  }
+  Json OpenDocument() const {
+    return NotificationOf(
+        "textDocument/didOpen",
+        {{"textDocument",
+          {{"uri", documentUri},
+           {"text", ReadDocumentInput(root + "/features.xml").text}}}});
+  }
+  // On "Relief"'s line, which main.cc uses once.
+  Json AtRelief() const {
+    return {{"textDocument", {{"uri", documentUri}}},
+            {"position", {{"line", 3}, {"character", 20}}},
+            {"context", {{"includeDeclaration", false}}}};
+  }
+};
+
+// The scan of a workspace on disk (configured by its .qvfm.json), held
+// after its first file: the client's progress token is created and begun,
+// a hover is answered while the scan runs, and the references wait for
+// its end.
+TEST(LspServer, ScansTheCodeInTheBackgroundWithProgress) {
+  const FixtureWorkspace workspace;
+  TestClient client(/*holdScan=*/true);
+  client.Send(workspace.Initialize(true));
+  ASSERT_TRUE(client.AwaitResponse(1).contains("result"));
+  client.Send(NotificationOf("initialized", Json::object()));
+  const Json create = client.Await([](const Json& message) {
+    return message.value("method", "") == "window/workDoneProgress/create";
+  });
+  ASSERT_TRUE(create.contains("id"));
+  client.Send({{"jsonrpc", "2.0"}, {"id", create["id"]}, {"result", nullptr}});
+  client.Send(workspace.OpenDocument());
+  client.Send(RequestOf(3, "textDocument/references", workspace.AtRelief()));
+  client.Send(RequestOf(2, "textDocument/hover", workspace.AtRelief()));
+  EXPECT_NE(client.AwaitResponse(2)["result"]["contents"]["value"]
+                .get<std::string>()
+                .find("**Relief**"),
+            std::string::npos);
+  const auto& received = client.received;
+  const auto ended = [](const Json& m) { return IsProgress(m, "end"); };
+  const auto answered = [](const Json& m) {
+    return !m.contains("method") && m["id"] == 3;
+  };
+  EXPECT_EQ(IndexOf(received, ended), -1) << "the scan ended while held";
+  EXPECT_EQ(IndexOf(received, answered), -1) << "references before the scan";
+
+  client.ReleaseScan();
+  const Json locations = client.AwaitResponse(3)["result"];
   ASSERT_EQ(locations.size(), 1u);
-  EXPECT_EQ(locations[0]["uri"], "file://" + root + "/main.cc");
+  EXPECT_EQ(locations[0]["uri"], workspace.sourceUri);
   EXPECT_EQ(locations[0]["range"]["start"]["line"], 3);
+  const long begin =
+      IndexOf(received, [](const Json& m) { return IsProgress(m, "begin"); });
+  const long end = IndexOf(received, ended);
+  ASSERT_GE(begin, 0);
+  EXPECT_LT(IndexOf(received,
+                    [](const Json& m) {
+                      return m.value("method", "") ==
+                             "window/workDoneProgress/create";
+                    }),
+            begin);
+  EXPECT_GT(end, IndexOf(received, [](const Json& m) {
+              return !m.contains("method") && m["id"] == 2;
+            }));
+  EXPECT_LT(end, IndexOf(received, answered));
+  // One token throughout, the percentages growing up to 100.
+  int percentage = -1;
+  for (long i = begin; i <= end; ++i) {
+    if (received[i].value("method", "") != "$/progress") continue;
+    EXPECT_EQ(received[i]["params"]["token"], create["params"]["token"]);
+    const Json& value = received[i]["params"]["value"];
+    if (!value.contains("percentage")) continue;
+    EXPECT_GT(value["percentage"].get<int>(), percentage);
+    percentage = value["percentage"];
+  }
+  EXPECT_EQ(percentage, 100);
+
+  client.Send(RequestOf(4, "shutdown"));
+  client.AwaitResponse(4);
+  client.Send(NotificationOf("exit", nullptr));
+  EXPECT_EQ(client.Finish(), 0);
+}
+
+// Shutdown while the scan is held: the waiting request is cancelled, and
+// the server returns (its scan thread joined) after exit. Without the
+// client's progress capability, no progress is sent.
+TEST(LspServer, ShutdownStopsARunningScan) {
+  const FixtureWorkspace workspace;
+  TestClient client(/*holdScan=*/true);
+  client.Send(workspace.Initialize(false));
+  client.Send(NotificationOf("initialized", Json::object()));
+  client.Send(workspace.OpenDocument());
+  client.Send(RequestOf(2, "textDocument/references", workspace.AtRelief()));
+  client.Send(RequestOf(3, "shutdown"));
+  EXPECT_TRUE(client.AwaitResponse(3)["result"].is_null());
+  EXPECT_EQ(client.AwaitResponse(2)["error"]["code"], -32800);
+  client.Send(NotificationOf("exit", nullptr));
+  EXPECT_EQ(client.Finish(), 0);
+  for (const Json& message : client.received) {
+    EXPECT_NE(message.value("method", ""), "$/progress");
+    EXPECT_NE(message.value("method", ""), "window/workDoneProgress/create");
+  }
+}
+
+// Files changed on disk, created, excluded and deleted: the references
+// follow, from rescans of the one file or of the whole workspace.
+TEST(LspServer, ChangedFilesAreRescanned) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() /
+      ("qvfm-lsp-rescan-" + std::to_string(std::random_device{}()));
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root);
+  const auto write = [&](const char* name, const std::string& text) {
+    std::ofstream(root / name, std::ios::binary) << text;
+  };
+  const std::string use =
+      "bool F() { return qv::IsFeatureEnabled(\"Collate\"); }\n";
+  write("features.xml", kDocument);
+  write("main.cc", use);
+  const std::string documentUri = UriOfPath((root / "features.xml").string());
+  const auto uriOf = [&](const char* name) {
+    return UriOfPath((root / name).string());
+  };
+  TestClient client(/*holdScan=*/false);
+  client.Send(
+      RequestOf(1, "initialize", {{"rootUri", UriOfPath(root.string())}}));
+  client.Send(NotificationOf("initialized", Json::object()));
+  client.Send(NotificationOf(
+      "textDocument/didOpen",
+      {{"textDocument", {{"uri", documentUri}, {"text", kDocument}}}}));
+  int id = 1;
+  const auto references = [&] {
+    client.Send(RequestOf(++id, "textDocument/references",
+                          At(documentUri.c_str(), 1, 20)));
+    return client.AwaitResponse(id)["result"].size();
+  };
+  const auto changed = [&](const char* name, int type) {
+    client.Send(NotificationOf(
+        "workspace/didChangeWatchedFiles",
+        {{"changes", {{{"uri", uriOf(name)}, {"type", type}}}}}));
+  };
+  EXPECT_EQ(references(), 1u);
+  write("main.cc", use + use);
+  changed("main.cc", 2);
+  EXPECT_EQ(references(), 2u);
+  write("extra.cc", use);
+  changed("extra.cc", 1);
+  EXPECT_EQ(references(), 3u);
+  client.Send(NotificationOf("workspace/didChangeConfiguration",
+                             {{"settings", {{"excludes", {"extra.cc"}}}}}));
+  EXPECT_EQ(references(), 2u);
+  std::filesystem::remove(root / "main.cc");
+  changed("main.cc", 3);
+  EXPECT_EQ(references(), 0u);
+  EXPECT_EQ(client.Finish(), 1);
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 #define QVFM_TOOLS_LSP_WORKSPACE_H_
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/document_input.h"
+#include "lsp/code_index.h"
 #include "lsp/workspace_settings.h"
 #include "refs/defined_features.h"
 #include "refs/reference_scanner.h"
@@ -32,6 +34,8 @@ class Workspace {
   std::string root;  // empty without a workspace folder
   WorkspaceSettings settings;
   std::map<std::string, OpenDocument> open;  // by URI
+  // The last finished scan of the code under the root; null before one.
+  std::shared_ptr<const CodeIndex> code;
 
   const OpenDocument* Find(const std::string& uri) const;
   // Throws RpcError (kInvalidParams) for a document that is not open.

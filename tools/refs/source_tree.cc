@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <system_error>
 
@@ -88,9 +89,11 @@ bool Vanished(const std::error_code& error) {
 // deleted during the walk is skipped.
 void WalkDirectory(const std::string& root,
                    const std::vector<std::string>& excludes,
+                   const std::function<bool()>& stopped,
                    std::vector<SourceFile>& files) {
   std::vector<std::string> pending = {std::string()};
   while (!pending.empty()) {
+    if (stopped && stopped()) return;
     const std::string below = std::move(pending.back());
     pending.pop_back();
     const std::string label = below.empty() ? root : Join(root, below);
@@ -171,9 +174,9 @@ bool GlobMatch(std::string_view glob, std::string_view text) {
   return g == glob.size();
 }
 
-std::vector<SourceFile> CollectSources(
-    const std::vector<std::string>& paths,
-    const std::vector<std::string>& excludes) {
+std::vector<SourceFile> CollectSources(const std::vector<std::string>& paths,
+                                       const std::vector<std::string>& excludes,
+                                       const std::function<bool()>& stopped) {
   std::vector<SourceFile> files;
   for (const std::string& path : paths) {
     if (path.empty()) throw ToolError("qvfm refs: error: an empty PATH");
@@ -201,7 +204,7 @@ std::vector<SourceFile> CollectSources(
       // The PATH itself may be excluded, like any directory below it.
       if (Excluded(excludes, label, label, name, true)) continue;
       std::vector<SourceFile> found;
-      WalkDirectory(path, excludes, found);
+      WalkDirectory(path, excludes, stopped, found);
       std::sort(found.begin(), found.end(),
                 [](const SourceFile& a, const SourceFile& b) {
                   return a.label < b.label;

@@ -5,6 +5,7 @@
 #ifndef QVFM_TOOLS_REFS_SOURCE_TREE_H_
 #define QVFM_TOOLS_REFS_SOURCE_TREE_H_
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,10 +36,12 @@ bool GlobMatch(std::string_view glob, std::string_view text);
 // below the directory given, or its name; a glob ending in "/" matches
 // directories only. Throws ToolError (exit 2) for an empty path, a missing
 // path, a named file that is not a regular file, and an unreadable
-// directory (naming it).
+// directory (naming it). `stopped`, when given, is asked before each
+// directory is read: once it answers true the walk ends, its files partial.
 std::vector<SourceFile> CollectSources(
     const std::vector<std::string>& paths,
-    const std::vector<std::string>& excludes);
+    const std::vector<std::string>& excludes,
+    const std::function<bool()>& stopped = {});
 
 }  // namespace qvfm_tool::refs
 
