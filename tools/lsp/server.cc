@@ -111,24 +111,31 @@ std::vector<Json> Server::Handle(const std::string& body) {
                           "a message without a method")};
   }
   const Json& params = Member(message, "params");
-  try {
-    if (!hasId) {
+  if (hasId) {
+    Answer(id, method.get<std::string>(), params);
+  } else {
+    try {
       Notify(method.get<std::string>(), params);
-      return std::move(outgoing_);
+    } catch (const RpcError&) {
+      // A malformed notification has no one to be told.
+    } catch (const std::exception&) {
     }
-    std::optional<Json> result = Request(id, method.get<std::string>(), params);
-    if (result) outgoing_.push_back(Response(id, std::move(*result)));
-  } catch (const RpcError& error) {
-    if (hasId)
-      outgoing_.push_back(ErrorResponse(id, error.code, error.message));
-  } catch (const std::bad_alloc&) {
-    if (hasId)
-      outgoing_.push_back(ErrorResponse(id, kInternalError, "out of memory"));
-  } catch (const std::exception& error) {
-    if (hasId)
-      outgoing_.push_back(ErrorResponse(id, kInternalError, error.what()));
   }
   return std::move(outgoing_);
+}
+
+void Server::Answer(const Json& id, const std::string& method,
+                    const Json& params) {
+  try {
+    std::optional<Json> result = Request(id, method, params);
+    if (result) outgoing_.push_back(Response(id, std::move(*result)));
+  } catch (const RpcError& error) {
+    outgoing_.push_back(ErrorResponse(id, error.code, error.message));
+  } catch (const std::bad_alloc&) {
+    outgoing_.push_back(ErrorResponse(id, kInternalError, "out of memory"));
+  } catch (const std::exception& error) {
+    outgoing_.push_back(ErrorResponse(id, kInternalError, error.what()));
+  }
 }
 
 std::optional<Json> Server::Request(const Json& id, const std::string& method,

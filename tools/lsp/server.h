@@ -50,6 +50,9 @@ class Server {
   // The messages to send for one received message body, in order: a
   // request's response comes last, after the notifications it caused.
   std::vector<nlohmann::json> Handle(const std::string& body);
+  // Adds the response to request `id` to outgoing_, unless it waits.
+  void Answer(const nlohmann::json& id, const std::string& method,
+              const nlohmann::json& params);
   // The result; nullopt when the response waits for the scan.
   std::optional<nlohmann::json> Request(const nlohmann::json& id,
                                         const std::string& method,

@@ -122,7 +122,9 @@ void WorkspaceScanner::Loop() {
     try {
       index = job.full ? Full(job.generation) : Partial(job);
     } catch (const std::exception&) {
-      // Out of memory: no index from this job; the last one stays.
+      // Out of memory: the last index stays, so that no request waits on.
+      static const auto kNone = std::make_shared<const CodeIndex>();
+      index = index_ ? index_ : kNone;
     }
     if (index && !Interrupted()) hooks_.finished(job.generation, index);
     lock.lock();
