@@ -4,9 +4,10 @@
 // that the later messages reach the initialized server). Whatever the
 // bodies: the server ends, everything it writes is framed JSON, and every
 // request (an object with a numeric or string id, other than a response)
-// before the exit notification gets exactly one response with its id.
-// References requests are left out: they walk the workspace root on disk,
-// which the input names.
+// before the exit notification gets exactly one response with its id:
+// references too, which wait for the background scan of the workspace root
+// the input names (on disk), and get their answer when it ends or their
+// cancellation when the input ends first.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -73,7 +74,6 @@ void RunLspInput(const std::uint8_t* data, std::size_t size) {
   std::map<std::string, int> expected;
   bool exited = false;
   for (const std::string& body : bodies) {
-    if (body.find("textDocument/references") != std::string::npos) continue;
     input +=
         "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
     if (exited) continue;

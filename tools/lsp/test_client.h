@@ -95,11 +95,16 @@ class TestClient {
     }
   }
 
+  // The response to request `id`, read already or awaited.
   nlohmann::json AwaitResponse(int id) {
-    return Await([id](const nlohmann::json& message) {
+    const auto isResponse = [id](const nlohmann::json& message) {
       return !message.contains("method") && message.contains("id") &&
              message["id"] == id;
-    });
+    };
+    for (const nlohmann::json& message : received) {
+      if (isResponse(message)) return message;
+    }
+    return Await(isResponse);
   }
 
   void ReleaseScan() { server_.ReleaseScan(); }
