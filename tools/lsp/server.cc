@@ -1,5 +1,6 @@
 #include "lsp/server.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <new>
 
@@ -181,7 +182,20 @@ void Server::Notify(const std::string& method, const Json& params) {
   }
   if (method == "workspace/didChangeConfiguration") return Configure(params);
   if (method == "workspace/didChangeWatchedFiles") return FilesChanged(params);
-  // $/cancelRequest and the like need nothing.
+  if (method == "$/cancelRequest") return Cancel(Member(params, "id"));
+  // Other notifications need nothing.
+}
+
+// A request still waiting for the scan is answered now, as cancelled; the
+// others were answered already.
+void Server::Cancel(const Json& id) {
+  const auto found =
+      std::find_if(waiting_.begin(), waiting_.end(),
+                   [&](const Waiting& waiting) { return waiting.id == id; });
+  if (found == waiting_.end()) return;
+  outgoing_.push_back(
+      ErrorResponse(id, kRequestCancelled, "cancelled by the client"));
+  waiting_.erase(found);
 }
 
 Json Server::Initialize(const Json& params) {

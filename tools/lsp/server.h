@@ -81,6 +81,7 @@ class Server {
   void Rescan(std::vector<std::string> paths);
   void ScanFinished(std::uint64_t generation,
                     std::shared_ptr<const CodeIndex> index);
+  void Cancel(const nlohmann::json& id);
   // Answers the waiting requests with an error: the scan was stopped.
   void CancelWaiting();
 

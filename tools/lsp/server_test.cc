@@ -474,9 +474,10 @@ TEST(LspServer, ScansTheCodeInTheBackgroundWithProgress) {
   EXPECT_EQ(client.Finish(), 0);
 }
 
-// Shutdown while the scan is held: the waiting request is cancelled, and
-// the server returns (its scan thread joined) after exit. Without the
-// client's progress capability, no progress is sent.
+// A waiting request cancelled by the client is answered at once. Shutdown
+// while the scan is held: the waiting request is cancelled, and the server
+// returns (its scan thread joined) after exit. Without the client's
+// progress capability, no progress is sent.
 TEST(LspServer, ShutdownStopsARunningScan) {
   const FixtureWorkspace workspace;
   TestClient client(/*holdScan=*/true);
@@ -484,11 +485,19 @@ TEST(LspServer, ShutdownStopsARunningScan) {
   client.Send(NotificationOf("initialized", Json::object()));
   client.Send(workspace.OpenDocument());
   client.Send(RequestOf(2, "textDocument/references", workspace.AtRelief()));
+  client.Send(RequestOf(4, "textDocument/references", workspace.AtRelief()));
+  client.Send(NotificationOf("$/cancelRequest", {{"id", 4}}));
+  EXPECT_EQ(client.AwaitResponse(4)["error"]["code"], -32800);
   client.Send(RequestOf(3, "shutdown"));
   EXPECT_TRUE(client.AwaitResponse(3)["result"].is_null());
   EXPECT_EQ(client.AwaitResponse(2)["error"]["code"], -32800);
   client.Send(NotificationOf("exit", nullptr));
   EXPECT_EQ(client.Finish(), 0);
+  EXPECT_EQ(std::count_if(client.received.begin(), client.received.end(),
+                          [](const Json& m) {
+                            return !m.contains("method") && m["id"] == 4;
+                          }),
+            1);
   for (const Json& message : client.received) {
     EXPECT_NE(message.value("method", ""), "$/progress");
     EXPECT_NE(message.value("method", ""), "window/workDoneProgress/create");
