@@ -118,8 +118,9 @@ std::vector<Json> Server::Handle(const std::string& body) {
     try {
       Notify(method.get<std::string>(), params);
     } catch (const RpcError&) {
-      // A malformed notification has no one to be told.
+      // A notification has no response to carry an error.
     } catch (const std::exception&) {
+      // Nor out of memory.
     }
   }
   return std::move(outgoing_);
@@ -263,6 +264,7 @@ void Server::Close(const Json& params) {
 }
 
 void Server::Configure(const Json& params) {
+  const WorkspaceSettings before = workspace_.settings;
   try {
     ApplySettings(Member(params, "settings"), workspace_.settings);
   } catch (const RpcError& error) {
@@ -270,7 +272,11 @@ void Server::Configure(const Json& params) {
     return;
   }
   PublishAll();
-  ScanAll();  // the excludes and the wrappers may have changed
+  // What the scan reads and how: a new scan only when that changed.
+  if (workspace_.settings.excludes != before.excludes ||
+      workspace_.settings.functions != before.functions) {
+    ScanAll();
+  }
 }
 
 void Server::FilesChanged(const Json& params) {

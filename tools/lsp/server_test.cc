@@ -468,6 +468,23 @@ TEST(LspServer, ScansTheCodeInTheBackgroundWithProgress) {
   }
   EXPECT_EQ(percentage, 100);
 
+  // A new platform changes nothing the scan reads; a new source does.
+  const auto created = [](const Json& m) {
+    return m.value("method", "") == "window/workDoneProgress/create";
+  };
+  client.Send(NotificationOf("workspace/didChangeConfiguration",
+                             {{"settings", {{"platform", "windows"}}}}));
+  client.Send(RequestOf(5, "textDocument/hover", workspace.AtRelief()));
+  client.AwaitResponse(5);
+  EXPECT_EQ(std::count_if(received.begin(), received.end(), created), 1);
+  client.Send(NotificationOf(
+      "workspace/didChangeWatchedFiles",
+      {{"changes",
+        {{{"uri", UriOfPath(workspace.root + "/new.cc")}, {"type", 1}}}}}));
+  EXPECT_NE(client.Await(created)["params"]["token"],
+            create["params"]["token"]);
+  client.ReleaseScan();
+
   client.Send(RequestOf(4, "shutdown"));
   client.AwaitResponse(4);
   client.Send(NotificationOf("exit", nullptr));
