@@ -84,6 +84,31 @@ bool Vanished(const std::error_code& error) {
   return error == std::errc::no_such_file_or_directory;
 }
 
+// One entry of the directory `below` (relative to `root`): a directory
+// to walk, a source to scan, or nothing (links, other files, excluded).
+void TakeEntry(const fs::directory_entry& entry, const std::string& root,
+               const std::string& below,
+               const std::vector<std::string>& excludes,
+               std::vector<std::string>& pending,
+               std::vector<SourceFile>& files) {
+  const std::string name = entry.path().filename().string();
+  std::string child = below;
+  if (!child.empty()) child += '/';
+  child += name;
+  const std::string childLabel = Join(root, child);
+  std::error_code statusError;
+  const fs::file_status status = entry.symlink_status(statusError);
+  if (statusError || fs::is_symlink(status)) return;
+  if (fs::is_directory(status)) {
+    if (!Excluded(excludes, childLabel, child, name, true)) {
+      pending.push_back(child);
+    }
+  } else if (fs::is_regular_file(status) && IsSourceName(name) &&
+             !Excluded(excludes, childLabel, child, name, false)) {
+    files.push_back({NormalLabel(childLabel), entry.path().string(), true});
+  }
+}
+
 // The sources below `root`, directory by directory (no recursion: a deep
 // tree costs no stack). An unreadable directory is an error naming it; one
 // deleted during the walk is skipped.
@@ -101,22 +126,7 @@ void WalkDirectory(const std::string& root,
     fs::directory_iterator it(label, error);
     for (const fs::directory_iterator end; !error && it != end;
          it.increment(error)) {
-      const std::string name = it->path().filename().string();
-      std::string child = below;
-      if (!child.empty()) child += '/';
-      child += name;
-      const std::string childLabel = Join(root, child);
-      std::error_code statusError;
-      const fs::file_status status = it->symlink_status(statusError);
-      if (statusError || fs::is_symlink(status)) continue;
-      if (fs::is_directory(status)) {
-        if (!Excluded(excludes, childLabel, child, name, true)) {
-          pending.push_back(child);
-        }
-      } else if (fs::is_regular_file(status) && IsSourceName(name) &&
-                 !Excluded(excludes, childLabel, child, name, false)) {
-        files.push_back({NormalLabel(childLabel), it->path().string(), true});
-      }
+      TakeEntry(*it, root, below, excludes, pending, files);
     }
     if (error && !(Vanished(error) && !below.empty())) {
       throw ToolError(label +
