@@ -315,6 +315,7 @@ Json Server::Hover(const Json& params) {
       index.OffsetOf(ParsePosition(Member(params, "position")));
   const std::optional<NameAt> name = FeatureAt(workspace_, document, offset);
   if (!name) return nullptr;
+  StartScan();  // for the count of code references
   return {
       {"contents",
        {{"kind", "markdown"},
@@ -417,11 +418,16 @@ std::optional<Json> Server::Rename(const Json& id, const Json& params) {
 
 std::optional<Json> Server::WhenScanned(const Json& id,
                                         std::function<Json()> answer) {
-  // A client that never sent "initialized" gets its scan now.
-  if (requested_ == 0) ScanAll();
+  StartScan();
   if (CodeCurrent()) return answer();
   waiting_.push_back({id, std::move(answer)});
   return std::nullopt;
+}
+
+// A client that never sent "initialized" gets its scan when a request
+// first needs the code.
+void Server::StartScan() {
+  if (requested_ == 0) ScanAll();
 }
 
 void Server::ScanAll() {

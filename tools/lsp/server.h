@@ -80,6 +80,7 @@ class Server {
   std::optional<nlohmann::json> WhenScanned(
       const nlohmann::json& id, std::function<nlohmann::json()> answer);
   bool CodeCurrent() const { return finished_ == requested_; }
+  void StartScan();
   void ScanAll();
   void Rescan(std::vector<std::string> paths);
   void ScanFinished(std::uint64_t generation,
