@@ -709,9 +709,13 @@ TEST(LspRename, RefusesWhatItCannotRewriteExactly) {
     const char* newName;
     const char* reason;
   } kCases[] = {
-      {"a name built at run time", 6, "Emboss", "built at run time"},
-      {"a constant", 7, "Tint", "through a constant"},
-      {"concatenated literals", 8, "Wan", "more than one plain literal"},
+      {"a name built at run time", 6, "Emboss",
+       "c.cc:6:53: the name \"std::string(\"Relief\") + s\" is built at run "
+       "time"},
+      {"a constant", 7, "Tint",
+       "c.cc:5:40: \"kShade\" names it through a constant"},
+      {"concatenated literals", 8, "Wan",
+       "c.cc:7:40: \"Pale\" is written as more than one plain literal"},
       {"a name that exists", 1, "Relief", "\"Relief\" exists already"},
       {"a name the built-in document has", 6, "AboutDialogPrefetch",
        "exists already: the built-in document defines"},
