@@ -310,6 +310,10 @@ void RenameInCode(const Workspace& workspace, const std::string& path,
 
 }  // namespace
 
+std::string RenamedPath(const std::string& path, const std::string& newName) {
+  return NewPathOf(path, newName);
+}
+
 Json RenameEdit(const Workspace& workspace, const std::string& path,
                 const std::string& newName) {
   const std::string newPath = NewPathOf(path, newName);

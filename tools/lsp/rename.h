@@ -28,6 +28,12 @@ namespace qvfm_tool::lsp {
 nlohmann::json RenameEdit(const Workspace& workspace, const std::string& path,
                           const std::string& newName);
 
+// The path RenameEdit renames `path` to; throws RpcError (kRequestFailed)
+// for a new name it refuses whatever the workspace holds (no feature name,
+// a move, escaping), so that the server refuses it before it waits for the
+// code.
+std::string RenamedPath(const std::string& path, const std::string& newName);
+
 // What prepareRename answers at byte `offset` of `document`: the range of
 // the name there and the text to offer ({"range", "placeholder"}), or null
 // when no feature name stands there.

@@ -408,12 +408,14 @@ std::optional<Json> Server::Rename(const Json& id, const Json& params) {
       index.OffsetOf(ParsePosition(Member(params, "position")));
   const std::optional<NameAt> name = FeatureAt(workspace_, document, offset);
   if (!name) throw RpcError{kRequestFailed, "no feature name stands here"};
-  // The edits and the refusals need every use in the code: they wait for
-  // the scan, like the references.
-  return WhenScanned(id, [this, feature = name->name,
-                          newName = StringMember(params, "newName")] {
-    return RenameEdit(workspace_, feature, newName);
-  });
+  std::string newName = StringMember(params, "newName");
+  RenamedPath(name->name, newName);  // a name refused at once
+  // The edits and the other refusals need every use in the code: they wait
+  // for the scan, like the references.
+  return WhenScanned(
+      id, [this, feature = name->name, newName = std::move(newName)] {
+        return RenameEdit(workspace_, feature, newName);
+      });
 }
 
 std::optional<Json> Server::WhenScanned(const Json& id,

@@ -423,7 +423,8 @@ struct FixtureWorkspace {
 // The scan of a workspace on disk (configured by its .qvfm.json), held
 // after its first file: the client's progress token is created and begun,
 // a hover is answered while the scan runs (no count of code references
-// yet), and the references and a rename wait for its end.
+// yet), and the references and a rename wait for its end (a new name
+// that is no feature name is refused at once).
 TEST(LspServer, ScansTheCodeInTheBackgroundWithProgress) {
   const FixtureWorkspace workspace;
   TestClient client(/*holdScan=*/true);
@@ -440,6 +441,11 @@ TEST(LspServer, ScansTheCodeInTheBackgroundWithProgress) {
   Json rename = workspace.AtRelief();
   rename["newName"] = "Embossing";
   client.Send(RequestOf(6, "textDocument/rename", rename));
+  rename["newName"] = "Em/bossing";  // refused without the code
+  client.Send(RequestOf(7, "textDocument/rename", rename));
+  EXPECT_NE(client.AwaitResponse(7)["error"]["message"].get<std::string>().find(
+                "does not move"),
+            std::string::npos);
   client.Send(RequestOf(2, "textDocument/hover", workspace.AtRelief()));
   const std::string hover =
       client.AwaitResponse(2)["result"]["contents"]["value"];
