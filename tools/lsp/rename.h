@@ -1,8 +1,10 @@
 // Renaming a feature everywhere the workspace names it: the "name" of each
 // element that defines it in the feature documents, and each literal that
-// names it in the C++ sources (as the refs scanner finds them). Renaming a
-// feature renames the paths of the features nested in it too ("A" to "Z"
-// makes "A/B" "Z/B"), so the literals that name those change with it.
+// names it in the C++ sources (as the background scan's index,
+// workspace.code, holds them; the sources to edit are read again, the
+// editor's text first). Renaming a feature renames the paths of the
+// features nested in it too ("A" to "Z" makes "A/B" "Z/B"), so the literals
+// that name those change with it.
 #ifndef QVFM_TOOLS_LSP_RENAME_H_
 #define QVFM_TOOLS_LSP_RENAME_H_
 
