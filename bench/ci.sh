@@ -38,3 +38,7 @@ cmake --build --preset release --target qvfm_refs_benchmarks
 # cost at most 15x the time and memory (a few seconds).
 cmake --build --preset release --target qvfm_tool
 "$python" bench/refs_linearity --qvfm "$build/tools/qvfm" >/dev/null
+
+# The language server answering while it scans the Boost headers in the
+# background, once (about a second); judged on a quiet machine, not here.
+"$python" bench/lsp_responsiveness --qvfm "$build/tools/qvfm" --no-judge >/dev/null

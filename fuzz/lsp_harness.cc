@@ -4,9 +4,12 @@
 // that the later messages reach the initialized server). Whatever the
 // bodies: the server ends, everything it writes is framed JSON, and every
 // request (an object with a numeric or string id, other than a response)
-// before the exit notification gets exactly one response with its id.
-// An initialize request's workspace root is taken out of it: references,
-// hover and rename walk the root on disk, which the input would name.
+// before the exit notification gets exactly one response with its id:
+// references and renames too, which wait for the background scan, and get
+// their answer when it ends or their cancellation when the input ends
+// first. An initialize request's workspace root is replaced by one that
+// does not exist: the scan, and a rename's search for feature documents,
+// walk the root on disk, which the input would name.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -64,20 +67,29 @@ std::string ExpectedId(const std::string& body, bool& isExit) {
   return isResponse ? std::string() : id->dump();
 }
 
-// `body` without the root of an initialize request (rootUri, rootPath,
-// workspaceFolders), however its keys are spelt.
-std::string WithoutRoot(const std::string& body) {
+// `body` with the root of an initialize request (rootUri, rootPath,
+// workspaceFolders), however its keys are spelt, replaced by a missing
+// directory.
+std::string WithHarmlessRoot(const std::string& body) {
   Json message = Json::parse(body, nullptr, false);
   if (!message.is_object() || !message.contains("params") ||
       !message["params"].is_object()) {
     return body;
   }
   Json& params = message["params"];
-  std::size_t erased = 0;
-  for (const char* key : {"rootUri", "rootPath", "workspaceFolders"}) {
-    erased += params.erase(key);
+  const Json uri = "file:///qvfm-no-such-root";
+  const Json replacements = {
+      {"rootUri", uri},
+      {"rootPath", "/qvfm-no-such-root"},
+      {"workspaceFolders", Json::array({{{"uri", uri}, {"name", "root"}}})}};
+  bool replaced = false;
+  for (const auto& [key, value] : replacements.items()) {
+    if (params.contains(key)) {
+      params[key] = value;
+      replaced = true;
+    }
   }
-  return erased == 0 ? body : message.dump();
+  return replaced ? message.dump() : body;
 }
 
 }  // namespace
@@ -89,7 +101,7 @@ void RunLspInput(const std::uint8_t* data, std::size_t size) {
   std::map<std::string, int> expected;
   bool exited = false;
   for (const std::string& given : bodies) {
-    const std::string body = WithoutRoot(given);
+    const std::string body = WithHarmlessRoot(given);
     input +=
         "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
     if (exited) continue;

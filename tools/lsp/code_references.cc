@@ -1,10 +1,11 @@
 #include "lsp/code_references.h"
 
+#include <algorithm>
+#include <set>
+
 #include "cli/tool_error.h"
 #include "lsp/file_uri.h"
 #include "lsp/text_position.h"
-#include "refs/source_tree.h"
-#include "refs/tree_scan.h"
 
 namespace qvfm_tool::lsp {
 
@@ -12,59 +13,53 @@ namespace {
 
 using Json = nlohmann::json;
 
-ScannedSource ScanOne(const Workspace& workspace,
-                      const refs::SourceFile& file) {
-  for (const auto& [uri, document] : workspace.open) {
-    if (document.path == file.path) {
-      return {refs::ScanText(file.path, document.text, workspace.Scanning()),
-              document.text, uri};
-    }
+bool Names(const std::vector<NameUse>& uses, const std::string& name) {
+  return std::any_of(uses.begin(), uses.end(),
+                     [&](const NameUse& use) { return use.name == name; });
+}
+
+void AddLocations(const ScannedSource& source, const std::string& name,
+                  Json& locations) {
+  const LineIndex index(source.text);
+  for (const NameUse& use : NameUses(source.scanned.scan)) {
+    if (use.name != name) continue;
+    const std::size_t end =
+        std::min(index.LineEnd(use.offset), use.offset + name.size() + 2);
+    locations.push_back(
+        {{"uri", source.uri}, {"range", index.Range(use.offset, end)}});
   }
-  ScannedSource source;
-  try {
-    source.text = ReadDocumentInput(file.path).text;
-  } catch (const ToolError&) {
-    return source;  // unreadable: no references
-  }
-  source.scanned = refs::ScanText(file.path, source.text, workspace.Scanning());
-  source.uri = UriOfPath(file.path);
-  return source;
 }
 
 }  // namespace
 
-void VisitSources(const Workspace& workspace,
-                  const std::function<void(ScannedSource&)>& visit) {
-  if (workspace.root.empty()) return;
-  std::vector<refs::SourceFile> files;
+ScannedSource SourceNow(const Workspace& workspace, const std::string& path) {
+  for (const auto& [uri, document] : workspace.open) {
+    if (document.path == path) {
+      return {refs::ScanText(path, document.text, workspace.Scanning()),
+              document.text, uri};
+    }
+  }
+  ScannedSource source;
+  source.uri = UriOfPath(path);
+  source.scanned.label = path;
   try {
-    files = refs::CollectSources({workspace.root}, workspace.settings.excludes);
+    source.text = ReadDocumentInput(path).text;
   } catch (const ToolError&) {
-    return;
+    return source;  // gone or unreadable since the scan: no references
   }
-  for (const refs::SourceFile& file : files) {
-    ScannedSource source = ScanOne(workspace, file);
-    visit(source);
-  }
+  source.scanned = refs::ScanText(path, source.text, workspace.Scanning());
+  return source;
 }
 
 Json CodeReferences(const Workspace& workspace, const std::string& name) {
   Json locations = Json::array();
-  VisitSources(workspace, [&](const ScannedSource& source) {
-    const LineIndex index(source.text);
-    for (const refs::SourceReference& reference :
-         source.scanned.scan.references) {
-      if (reference.kind != refs::ReferenceKind::kFeature ||
-          reference.argument != refs::ArgumentKind::kLiteral ||
-          reference.value != name) {
-        continue;
-      }
-      const std::size_t end = std::min(index.LineEnd(reference.offset),
-                                       reference.offset + name.size() + 2);
-      locations.push_back(
-          {{"uri", source.uri}, {"range", index.Range(reference.offset, end)}});
+  if (!workspace.code) return locations;
+  const std::set<std::string> openPaths = workspace.OpenPaths();
+  for (const auto& [path, file] : workspace.code->files) {
+    if (openPaths.count(path) != 0 || Names(file->uses, name)) {
+      AddLocations(SourceNow(workspace, path), name, locations);
     }
-  });
+  }
   return locations;
 }
 

@@ -21,20 +21,26 @@ std::optional<DocumentInput> RuntimeFor(const Workspace& workspace,
   return workspace.Read(paths.front());
 }
 
-// "3 code references", from a scan of the workspace's sources; nothing
-// without a workspace folder.
-std::string ReferenceCount(const Workspace& workspace,
-                           const std::string& name) {
+// "3 code references", from the last finished scan of the workspace's
+// sources (said to be provisional while a newer one runs); nothing without
+// a workspace folder.
+std::string ReferenceCount(const Workspace& workspace, const std::string& name,
+                           bool codeCurrent) {
   if (workspace.root.empty()) return "";
+  if (!workspace.code) {
+    return "\nThe workspace's code is being scanned for its references\n";
+  }
   const std::size_t count = CodeReferences(workspace, name).size();
   return "\n" + std::to_string(count) + " code reference" +
-         (count == 1 ? "" : "s") + " in the workspace\n";
+         (count == 1 ? "" : "s") + " in the workspace" +
+         (codeCurrent ? "" : " so far (the code is being scanned again)") +
+         "\n";
 }
 
 }  // namespace
 
 std::string HoverText(const Workspace& workspace, const OpenDocument& document,
-                      const std::string& name) {
+                      const std::string& name, bool codeCurrent) {
   CommonOptions options;
   options.platform = workspace.Platform();
   options.platformGiven = true;
@@ -46,10 +52,10 @@ std::string HoverText(const Workspace& workspace, const OpenDocument& document,
     PrintExplanation(text, explanation, Style(ColorMode::kNever, stdout));
     return "**" + name + "** on " + loaded.platform +
            " (runtime document: " + loaded.RuntimeLabel() + ")\n\n```text\n" +
-           text.str() + "```\n" + ReferenceCount(workspace, name);
+           text.str() + "```\n" + ReferenceCount(workspace, name, codeCurrent);
   } catch (const ToolError& error) {
     return "**" + name + "**: " + error.what() + "\n" +
-           ReferenceCount(workspace, name);
+           ReferenceCount(workspace, name, codeCurrent);
   }
 }
 

@@ -13,9 +13,11 @@ namespace qvfm_tool::lsp {
 
 // Markdown. In a feature document the answer is the one that document
 // gives as the runtime document; in code, the first configured runtime
-// document's (or the built-in document's alone, without one).
+// document's (or the built-in document's alone, without one). The count
+// of code references comes from workspace.code; `codeCurrent` false says
+// that a newer scan runs, so that it may change.
 std::string HoverText(const Workspace& workspace, const OpenDocument& document,
-                      const std::string& name);
+                      const std::string& name, bool codeCurrent);
 
 }  // namespace qvfm_tool::lsp
 

@@ -263,16 +263,34 @@ bool MayName(refs::ConstantScopes& scopes, std::size_t file,
   return known ? IsAtOrBelow(joined, path) : may;
 }
 
-// The literals' edits; refuses at the first use it cannot rewrite.
+// Whether the index found a literal naming `path` or a path below it.
+bool NamesAtOrBelow(const IndexedFile& file, const std::string& path) {
+  return std::any_of(
+      file.uses.begin(), file.uses.end(),
+      [&](const NameUse& use) { return IsAtOrBelow(use.name, path); });
+}
+
+// The literals' edits; refuses at the first use it cannot rewrite. The
+// sources come from the last finished scan: those open or with a literal
+// to rewrite are read again (the editor's text first), so that the edits
+// fit the text as it is now; the others as the index holds them.
 void RenameInCode(const Workspace& workspace, const std::string& path,
                   const std::string& newPath, Changes& changes) {
+  if (!workspace.code) return;
+  const std::set<std::string> openPaths = workspace.OpenPaths();
   std::vector<refs::ScannedFile> files;
-  VisitSources(workspace, [&](ScannedSource& source) {
-    for (std::size_t i = 0; i < source.scanned.scan.references.size(); ++i) {
-      RenameReference(source, i, path, newPath, changes);
+  for (const auto& [source, indexed] : workspace.code->files) {
+    ScannedSource current;
+    if (openPaths.count(source) != 0 || NamesAtOrBelow(*indexed, path)) {
+      current = SourceNow(workspace, source);
+    } else {
+      current.scanned = indexed->others;  // no literal: no text needed
     }
-    files.push_back(std::move(source.scanned));
-  });
+    for (std::size_t i = 0; i < current.scanned.scan.references.size(); ++i) {
+      RenameReference(current, i, path, newPath, changes);
+    }
+    files.push_back(std::move(current.scanned));
+  }
   // Constants, resolved as refs resolves them.
   refs::ConstantScopes scopes(files);
   for (std::size_t f = 0; f < files.size(); ++f) {
@@ -291,6 +309,10 @@ void RenameInCode(const Workspace& workspace, const std::string& path,
 }
 
 }  // namespace
+
+std::string RenamedPath(const std::string& path, const std::string& newName) {
+  return NewPathOf(path, newName);
+}
 
 Json RenameEdit(const Workspace& workspace, const std::string& path,
                 const std::string& newName) {

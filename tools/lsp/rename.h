@@ -1,8 +1,10 @@
 // Renaming a feature everywhere the workspace names it: the "name" of each
 // element that defines it in the feature documents, and each literal that
-// names it in the C++ sources (as the refs scanner finds them). Renaming a
-// feature renames the paths of the features nested in it too ("A" to "Z"
-// makes "A/B" "Z/B"), so the literals that name those change with it.
+// names it in the C++ sources (as the background scan's index,
+// workspace.code, holds them; the sources to edit are read again, the
+// editor's text first). Renaming a feature renames the paths of the
+// features nested in it too ("A" to "Z" makes "A/B" "Z/B"), so the literals
+// that name those change with it.
 #ifndef QVFM_TOOLS_LSP_RENAME_H_
 #define QVFM_TOOLS_LSP_RENAME_H_
 
@@ -27,6 +29,12 @@ namespace qvfm_tool::lsp {
 // at run time whose spelling holds the renamed name.
 nlohmann::json RenameEdit(const Workspace& workspace, const std::string& path,
                           const std::string& newName);
+
+// The path RenameEdit renames `path` to; throws RpcError (kRequestFailed)
+// for a new name it refuses whatever the workspace holds (no feature name,
+// a move, escaping), so that the server refuses it before it waits for the
+// code.
+std::string RenamedPath(const std::string& path, const std::string& newName);
 
 // What prepareRename answers at byte `offset` of `document`: the range of
 // the name there and the text to offer ({"range", "placeholder"}), or null

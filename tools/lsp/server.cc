@@ -1,5 +1,7 @@
 #include "lsp/server.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <new>
 
 #include "cli/tool_error.h"
@@ -14,6 +16,7 @@
 #include "lsp/rename.h"
 #include "lsp/text_position.h"
 #include "qv/version.h"
+#include "refs/source_tree.h"
 
 namespace qvfm_tool::lsp {
 
@@ -56,7 +59,8 @@ std::string RootOf(const Json& params) {
 Json Capabilities() {
   return {
       {"positionEncoding", "utf-16"},
-      {"textDocumentSync", {{"openClose", true}, {"change", kIncrementalSync}}},
+      {"textDocumentSync",
+       {{"openClose", true}, {"change", kIncrementalSync}, {"save", true}}},
       {"hoverProvider", true},
       {"completionProvider", {{"triggerCharacters", {"\"", "<", " "}}}},
       {"definitionProvider", true},
@@ -66,7 +70,20 @@ Json Capabilities() {
   };
 }
 
+bool IsSource(const std::string& path) {
+  return refs::IsSourceName(std::filesystem::path(path).filename().string());
+}
+
 }  // namespace
+
+Server::Server()
+    : scanner_({[this](const Json& message) { Write(message); },
+                [this](std::uint64_t generation,
+                       std::shared_ptr<const CodeIndex> index) {
+                  ScanFinished(generation, std::move(index));
+                }}) {}
+
+Server::~Server() { scanner_.Stop(); }
 
 std::vector<Json> Server::Handle(const std::string& body) {
   outgoing_.clear();
@@ -98,27 +115,36 @@ std::vector<Json> Server::Handle(const std::string& body) {
                           "a message without a method")};
   }
   const Json& params = Member(message, "params");
-  try {
-    if (!hasId) {
+  if (hasId) {
+    Answer(id, method.get<std::string>(), params);
+  } else {
+    try {
       Notify(method.get<std::string>(), params);
-      return std::move(outgoing_);
+    } catch (const RpcError&) {
+      // A notification has no response to carry an error.
+    } catch (const std::exception&) {
+      // Nor out of memory.
     }
-    Json result = Request(method.get<std::string>(), params);
-    outgoing_.push_back(Response(id, std::move(result)));
-  } catch (const RpcError& error) {
-    if (hasId)
-      outgoing_.push_back(ErrorResponse(id, error.code, error.message));
-  } catch (const std::bad_alloc&) {
-    if (hasId)
-      outgoing_.push_back(ErrorResponse(id, kInternalError, "out of memory"));
-  } catch (const std::exception& error) {
-    if (hasId)
-      outgoing_.push_back(ErrorResponse(id, kInternalError, error.what()));
   }
   return std::move(outgoing_);
 }
 
-Json Server::Request(const std::string& method, const Json& params) {
+void Server::Answer(const Json& id, const std::string& method,
+                    const Json& params) {
+  try {
+    std::optional<Json> result = Request(id, method, params);
+    if (result) outgoing_.push_back(Response(id, std::move(*result)));
+  } catch (const RpcError& error) {
+    outgoing_.push_back(ErrorResponse(id, error.code, error.message));
+  } catch (const std::bad_alloc&) {
+    outgoing_.push_back(ErrorResponse(id, kInternalError, "out of memory"));
+  } catch (const std::exception& error) {
+    outgoing_.push_back(ErrorResponse(id, kInternalError, error.what()));
+  }
+}
+
+std::optional<Json> Server::Request(const Json& id, const std::string& method,
+                                    const Json& params) {
   if (method == "initialize") {
     if (state_ != State::kStarting) {
       throw RpcError{kInvalidRequest, "initialize was already received"};
@@ -138,10 +164,10 @@ Json Server::Request(const std::string& method, const Json& params) {
   if (method == "textDocument/hover") return Hover(params);
   if (method == "textDocument/completion") return Complete(params);
   if (method == "textDocument/definition") return Define(params);
-  if (method == "textDocument/references") return References(params);
+  if (method == "textDocument/references") return References(id, params);
   if (method == "textDocument/codeAction") return CodeActions(params);
   if (method == "textDocument/prepareRename") return PrepareRename(params);
-  if (method == "textDocument/rename") return Rename(params);
+  if (method == "textDocument/rename") return Rename(id, params);
   throw RpcError{kMethodNotFound, "no method \"" + method + "\""};
 }
 
@@ -152,11 +178,30 @@ void Server::Notify(const std::string& method, const Json& params) {
   }
   // Before initialize, notifications are dropped; after shutdown too.
   if (state_ != State::kRunning) return;
+  if (method == "initialized") return ScanAll();
   if (method == "textDocument/didOpen") return Open(params);
   if (method == "textDocument/didChange") return Change(params);
   if (method == "textDocument/didClose") return Close(params);
+  if (method == "textDocument/didSave") {
+    const std::string uri = StringMember(Member(params, "textDocument"), "uri");
+    return Rescan({PathOfUri(uri).value_or(uri)});
+  }
   if (method == "workspace/didChangeConfiguration") return Configure(params);
-  // initialized, didSave, $/cancelRequest and the like need nothing.
+  if (method == "workspace/didChangeWatchedFiles") return FilesChanged(params);
+  if (method == "$/cancelRequest") return Cancel(Member(params, "id"));
+  // Other notifications need nothing.
+}
+
+// A request still waiting for the scan is answered now, as cancelled; the
+// others were answered already.
+void Server::Cancel(const Json& id) {
+  const auto found =
+      std::find_if(waiting_.begin(), waiting_.end(),
+                   [&](const Waiting& waiting) { return waiting.id == id; });
+  if (found == waiting_.end()) return;
+  outgoing_.push_back(
+      ErrorResponse(id, kRequestCancelled, "cancelled by the client"));
+  waiting_.erase(found);
 }
 
 Json Server::Initialize(const Json& params) {
@@ -174,6 +219,8 @@ Json Server::Initialize(const Json& params) {
   } catch (const ToolError& error) {
     throw RpcError{kInvalidParams, error.what()};
   }
+  progress_ = Member(Member(Member(params, "capabilities"), "window"),
+                     "workDoneProgress") == true;
   state_ = State::kRunning;
   return {{"capabilities", Capabilities()},
           {"serverInfo", {{"name", "qvfm"}, {"version", QVFM_VERSION_STRING}}}};
@@ -218,14 +265,20 @@ void Server::Change(const Json& params) {
 
 void Server::Close(const Json& params) {
   const std::string uri = StringMember(Member(params, "textDocument"), "uri");
-  if (workspace_.open.erase(uri) == 0) return;
+  const auto found = workspace_.open.find(uri);
+  if (found == workspace_.open.end()) return;
+  // The disk's text stands in for the editor's again: it may be another.
+  const std::string path = found->second.path;
+  workspace_.open.erase(found);
   outgoing_.push_back(
       Notification("textDocument/publishDiagnostics",
                    {{"uri", uri}, {"diagnostics", Json::array()}}));
   PublishAll();
+  Rescan({path});
 }
 
 void Server::Configure(const Json& params) {
+  const refs::WorkspaceSettings before = workspace_.settings;
   try {
     refs::ApplySettings(Member(params, "settings"), workspace_.settings);
   } catch (const ToolError& error) {
@@ -233,6 +286,22 @@ void Server::Configure(const Json& params) {
     return;
   }
   PublishAll();
+  // What the scan reads and how: a new scan only when that changed.
+  if (workspace_.settings.excludes != before.excludes ||
+      workspace_.settings.functions != before.functions) {
+    ScanAll();
+  }
+}
+
+void Server::FilesChanged(const Json& params) {
+  std::vector<std::string> paths;
+  const Json& changes = Member(params, "changes");
+  if (!changes.is_array()) return;
+  for (const Json& change : changes) {
+    const std::string uri = StringMember(change, "uri");
+    if (const auto path = PathOfUri(uri)) paths.push_back(*path);
+  }
+  Rescan(std::move(paths));
 }
 
 const OpenDocument& Server::DocumentOf(const Json& params) const {
@@ -246,10 +315,12 @@ Json Server::Hover(const Json& params) {
       index.OffsetOf(ParsePosition(Member(params, "position")));
   const std::optional<NameAt> name = FeatureAt(workspace_, document, offset);
   if (!name) return nullptr;
-  return {{"contents",
-           {{"kind", "markdown"},
-            {"value", HoverText(workspace_, document, name->name)}}},
-          {"range", index.Range(name->begin, name->end)}};
+  StartScan();  // for the count of code references
+  return {
+      {"contents",
+       {{"kind", "markdown"},
+        {"value", HoverText(workspace_, document, name->name, CodeCurrent())}}},
+      {"range", index.Range(name->begin, name->end)}};
 }
 
 Json Server::Complete(const Json& params) {
@@ -282,14 +353,16 @@ Json Server::Define(const Json& params) {
           {"range", targetIndex.Range(begin, targetIndex.LineEnd(begin))}};
 }
 
-Json Server::References(const Json& params) {
+std::optional<Json> Server::References(const Json& id, const Json& params) {
   const OpenDocument& document = DocumentOf(params);
   const LineIndex index(document.text);
   const std::size_t offset =
       index.OffsetOf(ParsePosition(Member(params, "position")));
   const std::optional<NameAt> name = FeatureAt(workspace_, document, offset);
   if (!name) return Json::array();
-  return CodeReferences(workspace_, name->name);
+  return WhenScanned(id, [this, feature = name->name] {
+    return CodeReferences(workspace_, feature);
+  });
 }
 
 Json Server::CodeActions(const Json& params) {
@@ -328,14 +401,81 @@ Json Server::PrepareRename(const Json& params) {
       index.OffsetOf(ParsePosition(Member(params, "position"))));
 }
 
-Json Server::Rename(const Json& params) {
+std::optional<Json> Server::Rename(const Json& id, const Json& params) {
   const OpenDocument& document = DocumentOf(params);
   const LineIndex index(document.text);
   const std::size_t offset =
       index.OffsetOf(ParsePosition(Member(params, "position")));
   const std::optional<NameAt> name = FeatureAt(workspace_, document, offset);
   if (!name) throw RpcError{kRequestFailed, "no feature name stands here"};
-  return RenameEdit(workspace_, name->name, StringMember(params, "newName"));
+  std::string newName = StringMember(params, "newName");
+  RenamedPath(name->name, newName);  // a name refused at once
+  // The edits and the other refusals need every use in the code: they wait
+  // for the scan, like the references.
+  return WhenScanned(
+      id, [this, feature = name->name, newName = std::move(newName)] {
+        return RenameEdit(workspace_, feature, newName);
+      });
+}
+
+std::optional<Json> Server::WhenScanned(const Json& id,
+                                        std::function<Json()> answer) {
+  StartScan();
+  if (CodeCurrent()) return answer();
+  waiting_.push_back({id, std::move(answer)});
+  return std::nullopt;
+}
+
+// A client that never sent "initialized" gets its scan when a request
+// first needs the code.
+void Server::StartScan() {
+  if (requested_ == 0) ScanAll();
+}
+
+void Server::ScanAll() {
+  if (workspace_.root.empty()) return;
+  const std::uint64_t generation = scanner_.ScanAll(
+      {workspace_.root, workspace_.settings.excludes, workspace_.Scanning()},
+      progress_);
+  if (generation != 0) requested_ = generation;
+}
+
+void Server::Rescan(std::vector<std::string> paths) {
+  paths.erase(
+      std::remove_if(paths.begin(), paths.end(),
+                     [](const std::string& path) { return !IsSource(path); }),
+      paths.end());
+  if (paths.empty()) return;
+  const std::uint64_t generation = scanner_.Rescan(std::move(paths));
+  if (generation != 0) requested_ = generation;
+}
+
+// On the scan thread.
+void Server::ScanFinished(std::uint64_t generation,
+                          std::shared_ptr<const CodeIndex> index) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  workspace_.code = std::move(index);
+  finished_ = generation;
+  if (!CodeCurrent()) return;  // a later scan is queued: wait for it
+  for (Waiting& waiting : waiting_) {
+    try {
+      Write(Response(waiting.id, waiting.answer()));
+    } catch (const RpcError& error) {
+      Write(ErrorResponse(waiting.id, error.code, error.message));
+    } catch (const std::exception& error) {
+      Write(ErrorResponse(waiting.id, kInternalError, error.what()));
+    }
+  }
+  waiting_.clear();
+}
+
+void Server::CancelWaiting() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  for (const Waiting& waiting : waiting_) {
+    Write(ErrorResponse(waiting.id, kRequestCancelled,
+                        "the server stopped before the code scan finished"));
+  }
+  waiting_.clear();
 }
 
 void Server::Publish(const OpenDocument& document) {
@@ -357,21 +497,46 @@ void Server::ShowError(const std::string& message) {
                    {{"type", kMessageTypeError}, {"message", message}}));
 }
 
+void Server::Write(const Json& message) {
+  const std::lock_guard<std::mutex> lock(output_);
+  if (out_ == nullptr) return;
+  WriteFrame(*out_,
+             message.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
 int Server::Run(std::istream& in, std::ostream& out) {
-  while (!exited_) {
+  {
+    const std::lock_guard<std::mutex> lock(output_);
+    out_ = &out;
+  }
+  bool exited = false;
+  while (!exited) {
     const Frame frame = ReadFrame(in);
     if (frame.kind == Frame::Kind::kEnd) break;
-    std::vector<Json> messages;
-    if (frame.kind == Frame::Kind::kRefused) {
-      messages.push_back(ErrorResponse(nullptr, kParseError, frame.error));
-    } else {
-      messages = Handle(frame.body);
+    bool stopScan = false;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      if (frame.kind == Frame::Kind::kRefused) {
+        Write(ErrorResponse(nullptr, kParseError, frame.error));
+      } else {
+        for (const Json& message : Handle(frame.body)) Write(message);
+      }
+      exited = exited_;
+      stopScan = exited_ || state_ == State::kShutDown;
     }
-    for (const Json& message : messages) {
-      WriteFrame(out,
-                 message.dump(-1, ' ', false, Json::error_handler_t::replace));
+    // After shutdown no request needs the code: its scan ends now.
+    if (stopScan) {
+      scanner_.Stop();
+      CancelWaiting();
     }
   }
+  scanner_.Stop();
+  CancelWaiting();
+  {
+    const std::lock_guard<std::mutex> lock(output_);
+    out_ = nullptr;
+  }
+  const std::lock_guard<std::mutex> lock(mutex_);
   return exited_ && state_ == State::kShutDown ? 0 : 1;
 }
 

@@ -2,6 +2,11 @@
 // messages in, framed responses and notifications out.
 #include "lsp/server.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,7 +15,9 @@
 
 #include "cli/explanation.h"
 #include "cli/manager_setup.h"
+#include "lsp/file_uri.h"
 #include "lsp/message_framing.h"
+#include "lsp/test_client.h"
 
 namespace qvfm_tool::lsp {
 namespace {
@@ -114,6 +121,19 @@ Exchange Serve(const std::string& input) {
        frame = ReadFrame(written)) {
     exchange.messages.push_back(Json::parse(frame.body));
   }
+  return exchange;
+}
+
+// Serve's exchange, the input kept open until each request of `ids` is
+// answered: those that wait for the background scan get their answer (the
+// end of the input would cancel them).
+Exchange ServeAnswering(const std::string& input, const std::vector<int>& ids) {
+  TestClient client(/*holdScan=*/false);
+  client.SendRaw(input);
+  for (const int id : ids) client.AwaitResponse(id);
+  Exchange exchange;
+  exchange.exitCode = client.Finish();
+  exchange.messages = client.received;
   return exchange;
 }
 
@@ -361,26 +381,229 @@ TEST(LspServer, ConfigurationChangesRecheckTheCode) {
   EXPECT_EQ(exchange.messages.back()["method"], "window/showMessage");
 }
 
-// A workspace on disk, configured by its .qvfm.json: the uses of a feature
-// in its code, found from the document that defines it.
-TEST(LspServer, ReferencesFromTheSettingsFilesWorkspace) {
-  const std::string root = std::string(QVFM_TOOL_FIXTURES) + "/lsp";
-  const std::string uri = "file://" + root + "/features.xml";
-  const Exchange exchange = Serve(
-      Message(RequestOf(1, "initialize", {{"rootUri", "file://" + root}})) +
-      Message(NotificationOf(
-          "textDocument/didOpen",
-          {{"textDocument",
-            {{"uri", uri},
-             {"text", ReadDocumentInput(root + "/features.xml").text}}}})) +
-      Message(RequestOf(2, "textDocument/references",
-                        {{"textDocument", {{"uri", uri}}},
-                         {"position", {{"line", 3}, {"character", 20}}},
-                         {"context", {{"includeDeclaration", false}}}})));
-  const Json locations = exchange.ResponseTo(2)["result"];
+bool IsProgress(const Json& message, const char* kind) {
+  return message.value("method", "") == "$/progress" &&
+         message["params"]["value"]["kind"] == kind;
+}
+
+// Where in `messages` the first one `wanted` takes is; -1 for none.
+long IndexOf(const std::vector<Json>& messages,
+             const std::function<bool(const Json&)>& wanted) {
+  const auto found = std::find_if(messages.begin(), messages.end(), wanted);
+  return found == messages.end() ? -1 : found - messages.begin();
+}
+
+struct FixtureWorkspace {
+  std::string root = std::string(QVFM_TOOL_FIXTURES) + "/lsp";
+  std::string rootUri = UriOfPath(root);
+  std::string documentUri = UriOfPath(root + "/features.xml");
+  std::string sourceUri = UriOfPath(root + "/main.cc");
+
+  Json Initialize(bool progress) const {
+    return RequestOf(
+        1, "initialize",
+        {{"rootUri", rootUri},
+         {"capabilities", {{"window", {{"workDoneProgress", progress}}}}}});
+  }
+  Json OpenDocument() const {
+    return NotificationOf(
+        "textDocument/didOpen",
+        {{"textDocument",
+          {{"uri", documentUri},
+           {"text", ReadDocumentInput(root + "/features.xml").text}}}});
+  }
+  // On "Relief"'s line, which main.cc uses once.
+  Json AtRelief() const {
+    return {{"textDocument", {{"uri", documentUri}}},
+            {"position", {{"line", 3}, {"character", 20}}},
+            {"context", {{"includeDeclaration", false}}}};
+  }
+};
+
+// The scan of a workspace on disk (configured by its .qvfm.json), held
+// after its first file: the client's progress token is created and begun,
+// a hover is answered while the scan runs (no count of code references
+// yet), and the references and a rename wait for its end (a new name
+// that is no feature name is refused at once).
+TEST(LspServer, ScansTheCodeInTheBackgroundWithProgress) {
+  const FixtureWorkspace workspace;
+  TestClient client(/*holdScan=*/true);
+  client.Send(workspace.Initialize(true));
+  ASSERT_TRUE(client.AwaitResponse(1).contains("result"));
+  client.Send(NotificationOf("initialized", Json::object()));
+  const Json create = client.Await([](const Json& message) {
+    return message.value("method", "") == "window/workDoneProgress/create";
+  });
+  ASSERT_TRUE(create.contains("id"));
+  client.Send({{"jsonrpc", "2.0"}, {"id", create["id"]}, {"result", nullptr}});
+  client.Send(workspace.OpenDocument());
+  client.Send(RequestOf(3, "textDocument/references", workspace.AtRelief()));
+  Json rename = workspace.AtRelief();
+  rename["newName"] = "Embossing";
+  client.Send(RequestOf(6, "textDocument/rename", rename));
+  rename["newName"] = "Em/bossing";  // refused without the code
+  client.Send(RequestOf(7, "textDocument/rename", rename));
+  EXPECT_NE(client.AwaitResponse(7)["error"]["message"].get<std::string>().find(
+                "does not move"),
+            std::string::npos);
+  client.Send(RequestOf(2, "textDocument/hover", workspace.AtRelief()));
+  const std::string hover =
+      client.AwaitResponse(2)["result"]["contents"]["value"];
+  EXPECT_NE(hover.find("**Relief**"), std::string::npos) << hover;
+  EXPECT_NE(hover.find("code is being scanned"), std::string::npos) << hover;
+  const auto& received = client.received;
+  const auto ended = [](const Json& m) { return IsProgress(m, "end"); };
+  const auto answered = [](const Json& m) {
+    return !m.contains("method") && m["id"] == 3;
+  };
+  EXPECT_EQ(IndexOf(received, ended), -1) << "the scan ended while held";
+  EXPECT_EQ(IndexOf(received, answered), -1) << "references before the scan";
+  EXPECT_EQ(IndexOf(received,
+                    [](const Json& m) {
+                      return !m.contains("method") && m["id"] == 6;
+                    }),
+            -1)
+      << "a rename before the scan";
+
+  client.ReleaseScan();
+  const Json locations = client.AwaitResponse(3)["result"];
   ASSERT_EQ(locations.size(), 1u);
-  EXPECT_EQ(locations[0]["uri"], "file://" + root + "/main.cc");
+  EXPECT_EQ(locations[0]["uri"], workspace.sourceUri);
   EXPECT_EQ(locations[0]["range"]["start"]["line"], 3);
+  const Json renamed = client.AwaitResponse(6);
+  EXPECT_EQ(renamed["result"]["changes"][workspace.sourceUri].size(), 1u)
+      << renamed;
+  const long begin =
+      IndexOf(received, [](const Json& m) { return IsProgress(m, "begin"); });
+  const long end = IndexOf(received, ended);
+  ASSERT_GE(begin, 0);
+  EXPECT_LT(IndexOf(received,
+                    [](const Json& m) {
+                      return m.value("method", "") ==
+                             "window/workDoneProgress/create";
+                    }),
+            begin);
+  EXPECT_GT(end, IndexOf(received, [](const Json& m) {
+              return !m.contains("method") && m["id"] == 2;
+            }));
+  EXPECT_LT(end, IndexOf(received, answered));
+  // One token throughout, the percentages growing up to 100.
+  int percentage = -1;
+  for (long i = begin; i <= end; ++i) {
+    if (received[i].value("method", "") != "$/progress") continue;
+    EXPECT_EQ(received[i]["params"]["token"], create["params"]["token"]);
+    const Json& value = received[i]["params"]["value"];
+    if (!value.contains("percentage")) continue;
+    EXPECT_GT(value["percentage"].get<int>(), percentage);
+    percentage = value["percentage"];
+  }
+  EXPECT_EQ(percentage, 100);
+
+  // A new platform changes nothing the scan reads; a new source does.
+  const auto created = [](const Json& m) {
+    return m.value("method", "") == "window/workDoneProgress/create";
+  };
+  client.Send(NotificationOf("workspace/didChangeConfiguration",
+                             {{"settings", {{"platform", "windows"}}}}));
+  client.Send(RequestOf(5, "textDocument/hover", workspace.AtRelief()));
+  client.AwaitResponse(5);
+  EXPECT_EQ(std::count_if(received.begin(), received.end(), created), 1);
+  client.Send(NotificationOf(
+      "workspace/didChangeWatchedFiles",
+      {{"changes",
+        {{{"uri", UriOfPath(workspace.root + "/new.cc")}, {"type", 1}}}}}));
+  EXPECT_NE(client.Await(created)["params"]["token"],
+            create["params"]["token"]);
+  client.ReleaseScan();
+
+  client.Send(RequestOf(4, "shutdown"));
+  client.AwaitResponse(4);
+  client.Send(NotificationOf("exit", nullptr));
+  EXPECT_EQ(client.Finish(), 0);
+}
+
+// A waiting request cancelled by the client is answered at once. Shutdown
+// while the scan is held: the waiting request is cancelled, and the server
+// returns (its scan thread joined) after exit. Without the client's
+// progress capability, no progress is sent.
+TEST(LspServer, ShutdownStopsARunningScan) {
+  const FixtureWorkspace workspace;
+  TestClient client(/*holdScan=*/true);
+  client.Send(workspace.Initialize(false));
+  client.Send(NotificationOf("initialized", Json::object()));
+  client.Send(workspace.OpenDocument());
+  client.Send(RequestOf(2, "textDocument/references", workspace.AtRelief()));
+  client.Send(RequestOf(4, "textDocument/references", workspace.AtRelief()));
+  client.Send(NotificationOf("$/cancelRequest", {{"id", 4}}));
+  EXPECT_EQ(client.AwaitResponse(4)["error"]["code"], -32800);
+  client.Send(RequestOf(3, "shutdown"));
+  EXPECT_TRUE(client.AwaitResponse(3)["result"].is_null());
+  EXPECT_EQ(client.AwaitResponse(2)["error"]["code"], -32800);
+  client.Send(NotificationOf("exit", nullptr));
+  EXPECT_EQ(client.Finish(), 0);
+  EXPECT_EQ(std::count_if(client.received.begin(), client.received.end(),
+                          [](const Json& m) {
+                            return !m.contains("method") && m["id"] == 4;
+                          }),
+            1);
+  for (const Json& message : client.received) {
+    EXPECT_NE(message.value("method", ""), "$/progress");
+    EXPECT_NE(message.value("method", ""), "window/workDoneProgress/create");
+  }
+}
+
+// Files changed on disk, created, excluded and deleted: the references
+// follow, from rescans of the one file or of the whole workspace.
+TEST(LspServer, ChangedFilesAreRescanned) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() /
+      ("qvfm-lsp-rescan-" + std::to_string(std::random_device{}()));
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root);
+  const auto write = [&](const char* name, const std::string& text) {
+    std::ofstream(root / name, std::ios::binary) << text;
+  };
+  const std::string use =
+      "bool F() { return qv::IsFeatureEnabled(\"Collate\"); }\n";
+  write("features.xml", kDocument);
+  write("main.cc", use);
+  const std::string documentUri = UriOfPath((root / "features.xml").string());
+  const auto uriOf = [&](const char* name) {
+    return UriOfPath((root / name).string());
+  };
+  TestClient client(/*holdScan=*/false);
+  client.Send(
+      RequestOf(1, "initialize", {{"rootUri", UriOfPath(root.string())}}));
+  client.Send(NotificationOf("initialized", Json::object()));
+  client.Send(NotificationOf(
+      "textDocument/didOpen",
+      {{"textDocument", {{"uri", documentUri}, {"text", kDocument}}}}));
+  int id = 1;
+  const auto references = [&] {
+    client.Send(RequestOf(++id, "textDocument/references",
+                          At(documentUri.c_str(), 1, 20)));
+    return client.AwaitResponse(id)["result"].size();
+  };
+  const auto changed = [&](const char* name, int type) {
+    client.Send(NotificationOf(
+        "workspace/didChangeWatchedFiles",
+        {{"changes", {{{"uri", uriOf(name)}, {"type", type}}}}}));
+  };
+  EXPECT_EQ(references(), 1u);
+  write("main.cc", use + use);
+  changed("main.cc", 2);
+  EXPECT_EQ(references(), 2u);
+  write("extra.cc", use);
+  changed("extra.cc", 1);
+  EXPECT_EQ(references(), 3u);
+  client.Send(NotificationOf("workspace/didChangeConfiguration",
+                             {{"settings", {{"excludes", {"extra.cc"}}}}}));
+  EXPECT_EQ(references(), 2u);
+  std::filesystem::remove(root / "main.cc");
+  changed("main.cc", 3);
+  EXPECT_EQ(references(), 0u);
+  EXPECT_EQ(client.Finish(), 1);
+  std::filesystem::remove_all(root);
 }
 
 // The rename workspace on disk: a document and three sources, of which
@@ -423,18 +646,19 @@ Json EditOf(int line, int from, int to, const std::string& text) {
 // the unsaved text of a.cc); from the code, the same edit.
 TEST(LspRename, EditsTheDocumentAndEveryLiteral) {
   const RenameWorkspace workspace;
-  const Exchange exchange =
-      Serve(workspace.Open() +
-            Message(RequestOf(2, "textDocument/rename",
-                              RenameOf(workspace.document, 1, 20, "Sorting"))) +
-            Message(RequestOf(3, "textDocument/rename",
-                              RenameOf(workspace.a, 3, 45, "Sorting"))) +
-            Message(RequestOf(4, "textDocument/prepareRename",
-                              At(workspace.document.c_str(), 1, 3))) +
-            Message(RequestOf(5, "textDocument/prepareRename",
-                              At(workspace.a.c_str(), 3, 45))) +
-            Message(RequestOf(6, "textDocument/prepareRename",
-                              At(workspace.a.c_str(), 0, 3))));
+  const Exchange exchange = ServeAnswering(
+      workspace.Open() +
+          Message(RequestOf(2, "textDocument/rename",
+                            RenameOf(workspace.document, 1, 20, "Sorting"))) +
+          Message(RequestOf(3, "textDocument/rename",
+                            RenameOf(workspace.a, 3, 45, "Sorting"))) +
+          Message(RequestOf(4, "textDocument/prepareRename",
+                            At(workspace.document.c_str(), 1, 3))) +
+          Message(RequestOf(5, "textDocument/prepareRename",
+                            At(workspace.a.c_str(), 3, 45))) +
+          Message(RequestOf(6, "textDocument/prepareRename",
+                            At(workspace.a.c_str(), 0, 3))),
+      {1, 2, 3, 4, 5, 6});
   const Json expected = {
       {workspace.document, {EditOf(1, 17, 24, "Sorting")}},
       {workspace.a,
@@ -459,27 +683,30 @@ TEST(LspRename, EditsTheDocumentAndEveryLiteral) {
 
 // The hover counts the literals of the workspace's code that name the
 // feature: a.cc (its unsaved text) and b.cc for "Collate", a.cc alone for
-// the nested "Collate/Pages".
+// the nested "Collate/Pages". The hovers come once a references request
+// has waited for the scan.
 TEST(LspRename, HoverCountsTheCodeReferences) {
   const RenameWorkspace workspace;
-  const Exchange exchange =
-      Serve(workspace.Open() +
-            Message(RequestOf(2, "textDocument/hover",
-                              At(workspace.document.c_str(), 1, 20))) +
-            Message(RequestOf(3, "textDocument/hover",
-                              At(workspace.a.c_str(), 3, 45))));
+  TestClient client(/*holdScan=*/false);
+  client.SendRaw(workspace.Open() +
+                 Message(RequestOf(2, "textDocument/references",
+                                   At(workspace.document.c_str(), 1, 20))));
+  EXPECT_EQ(client.AwaitResponse(2)["result"].size(), 2u);
+  client.SendRaw(Message(RequestOf(3, "textDocument/hover",
+                                   At(workspace.document.c_str(), 1, 20))) +
+                 Message(RequestOf(4, "textDocument/hover",
+                                   At(workspace.a.c_str(), 3, 45))));
   const std::string collate =
-      exchange.ResponseTo(2)["result"]["contents"]["value"];
+      client.AwaitResponse(3)["result"]["contents"]["value"];
   EXPECT_NE(collate.find("\n2 code references in the workspace\n"),
             std::string::npos)
       << collate;
   const std::string pages =
-      exchange.ResponseTo(3)["result"]["contents"]["value"];
+      client.AwaitResponse(4)["result"]["contents"]["value"];
   EXPECT_NE(pages.find("\n1 code reference in the workspace\n"),
             std::string::npos)
       << pages;
 }
-
 // What a rename refuses, with the reason in its error.
 TEST(LspRename, RefusesWhatItCannotRewriteExactly) {
   const struct {
@@ -488,9 +715,13 @@ TEST(LspRename, RefusesWhatItCannotRewriteExactly) {
     const char* newName;
     const char* reason;
   } kCases[] = {
-      {"a name built at run time", 6, "Emboss", "built at run time"},
-      {"a constant", 7, "Tint", "through a constant"},
-      {"concatenated literals", 8, "Wan", "more than one plain literal"},
+      {"a name built at run time", 6, "Emboss",
+       "c.cc:6:53: the name \"std::string(\"Relief\") + s\" is built at run "
+       "time"},
+      {"a constant", 7, "Tint",
+       "c.cc:5:40: \"kShade\" names it through a constant"},
+      {"concatenated literals", 8, "Wan",
+       "c.cc:7:40: \"Pale\" is written as more than one plain literal"},
       {"a name that exists", 1, "Relief", "\"Relief\" exists already"},
       {"a name the built-in document has", 6, "AboutDialogPrefetch",
        "exists already: the built-in document defines"},
@@ -509,7 +740,11 @@ TEST(LspRename, RefusesWhatItCannotRewriteExactly) {
         static_cast<int>(10 + i), "textDocument/rename",
         RenameOf(workspace.document, kCases[i].line, 20, kCases[i].newName)));
   }
-  const Exchange exchange = Serve(input);
+  std::vector<int> ids;
+  for (std::size_t i = 0; i < std::size(kCases); ++i) {
+    ids.push_back(static_cast<int>(10 + i));
+  }
+  const Exchange exchange = ServeAnswering(input, ids);
   for (std::size_t i = 0; i < std::size(kCases); ++i) {
     const Json response = exchange.ResponseTo(static_cast<int>(10 + i));
     ASSERT_TRUE(response.contains("error")) << kCases[i].what << response;
@@ -531,14 +766,17 @@ TEST(LspRename, RefusesDefinitionsItCannotEditExactly) {
       "  <Feature name=\"A/B\" enabled=\"1\" />\n"
       "  <Feature name=\"C&#68;\" enabled=\"1\" />\n"
       "</Features>\n";
-  const Exchange exchange = Serve(
+  const Exchange exchange = ServeAnswering(
       Initialize() +
-      Message(NotificationOf(
-          "textDocument/didOpen",
-          {{"textDocument",
-            {{"uri", kUri}, {"version", 1}, {"text", kText}}}})) +
-      Message(RequestOf(2, "textDocument/rename", RenameOf(kUri, 1, 20, "Z"))) +
-      Message(RequestOf(3, "textDocument/rename", RenameOf(kUri, 3, 20, "E"))));
+          Message(NotificationOf(
+              "textDocument/didOpen",
+              {{"textDocument",
+                {{"uri", kUri}, {"version", 1}, {"text", kText}}}})) +
+          Message(
+              RequestOf(2, "textDocument/rename", RenameOf(kUri, 1, 20, "Z"))) +
+          Message(
+              RequestOf(3, "textDocument/rename", RenameOf(kUri, 3, 20, "E"))),
+      {2, 3});
   EXPECT_NE(exchange.ResponseTo(2)["error"]["message"].get<std::string>().find(
                 "defines \"A/B\" outside the element of \"A\""),
             std::string::npos)

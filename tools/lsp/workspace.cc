@@ -48,6 +48,12 @@ DocumentKind KindOf(const std::string& path, const std::string& text) {
   return DocumentKind::kOther;
 }
 
+std::set<std::string> Workspace::OpenPaths() const {
+  std::set<std::string> paths;
+  for (const auto& [uri, document] : open) paths.insert(document.path);
+  return paths;
+}
+
 const OpenDocument* Workspace::Find(const std::string& uri) const {
   const auto found = open.find(uri);
   return found == open.end() ? nullptr : &found->second;

@@ -4,11 +4,14 @@
 #define QVFM_TOOLS_LSP_WORKSPACE_H_
 
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "cli/document_input.h"
+#include "lsp/code_index.h"
 #include "refs/defined_features.h"
 #include "refs/reference_scanner.h"
 #include "refs/workspace_settings.h"
@@ -32,8 +35,12 @@ class Workspace {
   std::string root;  // empty without a workspace folder
   refs::WorkspaceSettings settings;
   std::map<std::string, OpenDocument> open;  // by URI
+  // The last finished scan of the code under the root; null before one.
+  std::shared_ptr<const CodeIndex> code;
 
   const OpenDocument* Find(const std::string& uri) const;
+  // The file paths of the open documents.
+  std::set<std::string> OpenPaths() const;
   // Throws RpcError (kInvalidParams) for a document that is not open.
   const OpenDocument& Get(const std::string& uri) const;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <system_error>
 
@@ -83,15 +84,44 @@ bool Vanished(const std::error_code& error) {
   return error == std::errc::no_such_file_or_directory;
 }
 
+// One entry of the directory `below` (relative to `root`): a directory
+// to walk, a file `wanted` takes, or nothing (links, other files,
+// excluded).
+void TakeEntry(const fs::directory_entry& entry, const std::string& root,
+               const std::string& below,
+               const std::vector<std::string>& excludes,
+               bool (*wanted)(std::string_view),
+               std::vector<std::string>& pending,
+               std::vector<SourceFile>& files) {
+  const std::string name = entry.path().filename().string();
+  std::string child = below;
+  if (!child.empty()) child += '/';
+  child += name;
+  const std::string childLabel = Join(root, child);
+  std::error_code statusError;
+  const fs::file_status status = entry.symlink_status(statusError);
+  if (statusError || fs::is_symlink(status)) return;
+  if (fs::is_directory(status)) {
+    if (!Excluded(excludes, childLabel, child, name, true)) {
+      pending.push_back(child);
+    }
+  } else if (fs::is_regular_file(status) && wanted(name) &&
+             !Excluded(excludes, childLabel, child, name, false)) {
+    files.push_back({NormalLabel(childLabel), entry.path().string(), true});
+  }
+}
+
 // The sources below `root`, directory by directory (no recursion: a deep
 // tree costs no stack). An unreadable directory is an error naming it; one
 // deleted during the walk is skipped.
 void WalkDirectory(const std::string& root,
                    const std::vector<std::string>& excludes,
                    bool (*wanted)(std::string_view),
+                   const std::function<bool()>& stopped,
                    std::vector<SourceFile>& files) {
   std::vector<std::string> pending = {std::string()};
   while (!pending.empty()) {
+    if (stopped && stopped()) return;
     const std::string below = std::move(pending.back());
     pending.pop_back();
     const std::string label = below.empty() ? root : Join(root, below);
@@ -99,22 +129,7 @@ void WalkDirectory(const std::string& root,
     fs::directory_iterator it(label, error);
     for (const fs::directory_iterator end; !error && it != end;
          it.increment(error)) {
-      const std::string name = it->path().filename().string();
-      std::string child = below;
-      if (!child.empty()) child += '/';
-      child += name;
-      const std::string childLabel = Join(root, child);
-      std::error_code statusError;
-      const fs::file_status status = it->symlink_status(statusError);
-      if (statusError || fs::is_symlink(status)) continue;
-      if (fs::is_directory(status)) {
-        if (!Excluded(excludes, childLabel, child, name, true)) {
-          pending.push_back(child);
-        }
-      } else if (fs::is_regular_file(status) && wanted(name) &&
-                 !Excluded(excludes, childLabel, child, name, false)) {
-        files.push_back({NormalLabel(childLabel), it->path().string(), true});
-      }
+      TakeEntry(*it, root, below, excludes, wanted, pending, files);
     }
     if (error && !(Vanished(error) && !below.empty())) {
       throw ToolError(label +
@@ -174,7 +189,8 @@ bool GlobMatch(std::string_view glob, std::string_view text) {
 
 std::vector<SourceFile> CollectSources(const std::vector<std::string>& paths,
                                        const std::vector<std::string>& excludes,
-                                       bool (*wanted)(std::string_view)) {
+                                       bool (*wanted)(std::string_view),
+                                       const std::function<bool()>& stopped) {
   std::vector<SourceFile> files;
   for (const std::string& path : paths) {
     if (path.empty()) throw ToolError("qvfm refs: error: an empty PATH");
@@ -202,7 +218,7 @@ std::vector<SourceFile> CollectSources(const std::vector<std::string>& paths,
       // The PATH itself may be excluded, like any directory below it.
       if (Excluded(excludes, label, label, name, true)) continue;
       std::vector<SourceFile> found;
-      WalkDirectory(path, excludes, wanted, found);
+      WalkDirectory(path, excludes, wanted, stopped, found);
       std::sort(found.begin(), found.end(),
                 [](const SourceFile& a, const SourceFile& b) {
                   return a.label < b.label;

@@ -5,6 +5,7 @@
 #ifndef QVFM_TOOLS_REFS_SOURCE_TREE_H_
 #define QVFM_TOOLS_REFS_SOURCE_TREE_H_
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,11 +37,14 @@ bool GlobMatch(std::string_view glob, std::string_view text);
 // directories only. Throws ToolError (exit 2) for an empty path, a missing
 // path, a named file that is not a regular file, and an unreadable
 // directory (naming it). A directory's walk takes the files whose name
-// `wanted` accepts (the C++ sources unless told otherwise).
+// `wanted` accepts (the C++ sources unless told otherwise). `stopped`, when
+// given, is asked before each directory is read: once it answers true the
+// walk ends, its files partial.
 std::vector<SourceFile> CollectSources(
     const std::vector<std::string>& paths,
     const std::vector<std::string>& excludes,
-    bool (*wanted)(std::string_view) = IsSourceName);
+    bool (*wanted)(std::string_view) = IsSourceName,
+    const std::function<bool()>& stopped = {});
 
 }  // namespace qvfm_tool::refs
 

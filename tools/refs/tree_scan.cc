@@ -99,7 +99,8 @@ ScannedFile ScanText(std::string label, const std::string& text,
 }
 
 std::vector<ScannedFile> ScanFiles(const std::vector<SourceFile>& files,
-                                   const ScanSettings& settings) {
+                                   const ScanSettings& settings,
+                                   const AfterFile& afterFile) {
   std::vector<ScannedFile> results(files.size());
   // Standard input is read here, before the workers start.
   for (std::size_t i = 0; i < files.size(); ++i) {
@@ -108,10 +109,14 @@ std::vector<ScannedFile> ScanFiles(const std::vector<SourceFile>& files,
     }
   }
   std::atomic<std::size_t> next{0};
+  std::atomic<std::size_t> scanned{0};
+  std::atomic<bool> stopped{false};
   const auto work = [&] {
-    for (std::size_t i = next++; i < files.size(); i = next++) {
-      if (files[i].path == "-") continue;
-      ScanOne(files[i], nullptr, settings, results[i]);
+    for (std::size_t i = next++; i < files.size() && !stopped; i = next++) {
+      if (files[i].path != "-") {
+        ScanOne(files[i], nullptr, settings, results[i]);
+      }
+      if (afterFile && !afterFile(++scanned)) stopped = true;
     }
   };
   const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());

@@ -4,6 +4,7 @@
 #define QVFM_TOOLS_REFS_TREE_SCAN_H_
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,16 @@ struct ScannedFile {
   bool vanished = false;  // walked, then deleted before it was read
 };
 
+// Called by the scanning threads, concurrently, after each file with the
+// number of files scanned so far; false stops the scan: the files no thread
+// has taken yet keep empty results.
+using AfterFile = std::function<bool(std::size_t scanned)>;
+
 // One result per file, in the order given. Standard input ("-") is read
 // before the workers start.
 std::vector<ScannedFile> ScanFiles(const std::vector<SourceFile>& files,
-                                   const ScanSettings& settings);
+                                   const ScanSettings& settings,
+                                   const AfterFile& afterFile = {});
 
 // Reads and scans one text (the benchmark's entry point).
 ScannedFile ScanText(std::string label, const std::string& text,

@@ -1,6 +1,8 @@
 // The parallel walk gives what one thread gives, file by file, in order.
 #include "refs/tree_scan.h"
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -12,11 +14,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(TreeScanTest, ManyFilesScanAsOneThreadWould) {
-  const fs::path root =
-      fs::temp_directory_path() /
-      ("qvfm-tree-scan-" + std::to_string(std::random_device{}()));
-  constexpr int kFiles = 300;  // enough for several threads
+constexpr int kFiles = 300;  // enough for several threads
+
+// kFiles sources in seven folders (none at the top), two references each.
+fs::path MakeTree() {
+  fs::path root = fs::temp_directory_path() /
+                  ("qvfm-tree-scan-" + std::to_string(std::random_device{}()));
   for (int i = 0; i < kFiles; ++i) {
     const fs::path directory = root / ("d" + std::to_string(i % 7));
     fs::create_directories(directory);
@@ -24,6 +27,11 @@ TEST(TreeScanTest, ManyFilesScanAsOneThreadWould) {
         << "// file " << i << "\nbool f() { return IsFeatureEnabled(\"F/" << i
         << "\") && IsFeatureEnabled(k" << i << "); }\n";
   }
+  return root;
+}
+
+TEST(TreeScanTest, ManyFilesScanAsOneThreadWould) {
+  const fs::path root = MakeTree();
   const std::vector<SourceFile> files = CollectSources({root.string()}, {});
   ASSERT_EQ(files.size(), static_cast<std::size_t>(kFiles));
   const ScanSettings settings;
@@ -41,6 +49,38 @@ TEST(TreeScanTest, ManyFilesScanAsOneThreadWould) {
               alone.scan.references[0].value);
     EXPECT_EQ(scanned[i].positions[1].column, alone.positions[1].column);
   }
+  fs::remove_all(root);
+}
+
+// The language server's scan stops between two folders of the walk and
+// between two files of the scan, and hears of each file scanned.
+TEST(TreeScanTest, WalkAndScanStopWhenAsked) {
+  const fs::path root = MakeTree();
+  int asked = 0;
+  EXPECT_TRUE(CollectSources({root.string()}, {}, IsSourceName,
+                             [&] { return ++asked > 1; })
+                  .empty())
+      << "the top folder read, then stopped before its folders";
+  const std::vector<SourceFile> files = CollectSources({root.string()}, {});
+  constexpr std::size_t kStopAfter = 10;
+  std::atomic<std::size_t> calls{0};
+  std::atomic<std::size_t> most{0};
+  const std::vector<ScannedFile> scanned =
+      ScanFiles(files, ScanSettings{}, [&](std::size_t done) {
+        ++calls;
+        std::size_t seen = most;
+        while (done > seen && !most.compare_exchange_weak(seen, done)) {
+        }
+        return done < kStopAfter;
+      });
+  const auto read = static_cast<std::size_t>(std::count_if(
+      scanned.begin(), scanned.end(),
+      [](const ScannedFile& f) { return !f.scan.references.empty(); }));
+  // The threads busy when the scan stopped finish their files.
+  EXPECT_GE(read, kStopAfter);
+  EXPECT_LT(read, kStopAfter + 8);
+  EXPECT_EQ(calls, read);
+  EXPECT_EQ(most, read);
   fs::remove_all(root);
 }
 
