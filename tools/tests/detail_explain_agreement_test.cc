@@ -202,7 +202,7 @@ const Source kSources[] = {
 
 class DetailExplainAgreement : public ::testing::TestWithParam<Source> {
  protected:
-  LoadedManager Load() const {
+  static LoadedManager Load() {
     LoadedManager loaded;
     loaded.platform = "linux";
     if (GetParam().file != nullptr) {
