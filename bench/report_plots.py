@@ -105,10 +105,13 @@ def startup_series(pyplot, results, sizes, directory):
     series = (("InitFeatureManager", "Startup/Init/runtime",
                "Startup/PeakMemory/InitDeinit", "#1f77b4"),
               ("pugixml parse + walk (floor)", "Startup/PugixmlFloor/runtime",
-               "Startup/PeakMemory/PugixmlFloor", "#aaaaaa"))
+               "Startup/PeakMemory/PugixmlFloor", "#aaaaaa"),
+              ("the reader's parser alone, nothing built", None,
+               "Startup/PeakMemory/ParserAlone", "#d62728"))
     for label, timed, peak, color in series:
         points = [(n, results.time(f"{timed}/features:{n}") / 1e6)
-                  for n in sizes if n and results.time(f"{timed}/features:{n}")]
+                  for n in sizes
+                  if timed and n and results.time(f"{timed}/features:{n}")]
         if points:
             times.plot([p[0] for p in points], [p[1] for p in points], "-o",
                        color=color, label=label)

@@ -6,6 +6,10 @@
 // both documents), up to 10^5 features. A runtime document comes in a
 // std::istringstream, as a host's would; the baselines read the same kind of
 // stream, so the copy into it weighs alike on every side.
+#if defined(__linux__)
+#include <malloc.h>
+#endif
+
 #include <chrono>
 #include <cstdint>
 #include <istream>
@@ -106,7 +110,12 @@ void ReadXmlRuntime(benchmark::State& state) {
 
 // Times `startUp(stream)` alone, on a fresh std::istringstream of the
 // generated document of state.range(0) features made before the clock
-// starts; `after` runs untimed after each start-up.
+// starts; `after` runs untimed after each start-up. The allocator's free
+// memory is then handed back, untimed too: glibc defers part of the work
+// of the frees of a tear-down (the small chunks it keeps aside and merges
+// at the next large request), which would otherwise land in the next timed
+// start-up. Every start-up then begins as a host's first one does, on
+// memory the process has yet to fault in.
 template <class StartUp, class After>
 void RunSeries(benchmark::State& state, StartUp&& startUp, After&& after) {
   const std::string& document = KeptGeneratedDocument(state.range(0));
@@ -117,6 +126,9 @@ void RunSeries(benchmark::State& state, StartUp&& startUp, After&& after) {
     const bool started = startUp(stream);
     const auto stop = std::chrono::steady_clock::now();
     after();
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
     if (!started) {
       state.SkipWithError("the start-up failed");
       return;

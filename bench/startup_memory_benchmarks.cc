@@ -2,10 +2,11 @@
 // stood while InitFeatureManager() reads a generated runtime document from a
 // std::istringstream (made beforehand: the host's copy of the text is not
 // the start-up's), beside the same rise for the pugixml floor
-// (pugixml_floor.h). Each start-up runs in a child process of its own
-// (fork), with the allocator's free memory handed back and the peak reset
-// just before it, so that neither earlier benchmarks nor the parent's heap
-// hide or add to the rise. Linux only: the peak comes from /proc/self.
+// (pugixml_floor.h) and for the reader's parser alone. Each start-up runs in a
+// child process of its own (fork), with the allocator's free memory handed back
+// and the peak reset just before it, so that neither earlier benchmarks nor the
+// parent's heap hide or add to the rise. Linux only: the peak comes from
+// /proc/self.
 #if defined(__linux__)
 
 #include <malloc.h>
@@ -19,8 +20,10 @@
 #include <string>
 
 #include <benchmark/benchmark.h>
+#include <boost/property_tree/detail/rapidxml.hpp>
 
 #include "bench_documents.h"
+#include "documents/document_buffer.h"
 #include "pugixml_floor.h"
 #include "qv/feature_manager.h"
 
@@ -108,6 +111,21 @@ void PugixmlFloorPeak(benchmark::State& state) {
   });
 }
 
+// The text read into one buffer and parsed in place with the reader's parser
+// and flags, nothing walked or built: what any reader that parses the whole
+// text with that parser holds at the end of its parse.
+void ParserAlonePeak(benchmark::State& state) {
+  namespace rapidxml = boost::property_tree::detail::rapidxml;
+  MeasurePeak(state, [](std::istream& stream) {
+    detail::DocumentBuffer buffer = detail::DocumentBuffer::Read(stream, "", 0);
+    rapidxml::xml_document<char> parsed;
+    parsed.parse<rapidxml::parse_normalize_whitespace |
+                 rapidxml::parse_trim_whitespace>(buffer.data());
+    benchmark::DoNotOptimize(parsed.first_node());
+    return true;
+  });
+}
+
 void PeakSizes(benchmark::internal::Benchmark* benchmark) {
   benchmark->ArgName("features")
       ->Arg(1000)
@@ -123,6 +141,9 @@ BENCHMARK(InitFeatureManagerPeak)
     ->Apply(PeakSizes);
 BENCHMARK(PugixmlFloorPeak)
     ->Name("Startup/PeakMemory/PugixmlFloor")
+    ->Apply(PeakSizes);
+BENCHMARK(ParserAlonePeak)
+    ->Name("Startup/PeakMemory/ParserAlone")
     ->Apply(PeakSizes);
 
 }  // namespace

@@ -2,11 +2,12 @@
 # Builds the libFuzzer harnesses with the fuzz preset and runs each fuzzer
 # from a copy of its seed corpus (plus its regression inputs, and for the
 # decoder the built-in document) for FUZZ_SECONDS seconds (the fuzzers of
-# the tool's C++ lexer, reference scanner, generate, lint and finding
-# formats, and of qvfm-prune's document edit, for FUZZ_TOOL_SECONDS), with
+# the tool's C++ lexer, reference scanner, generate, lint, finding formats
+# and usage-file reader, and of qvfm-prune's document edit, for
+# FUZZ_TOOL_SECONDS), with
 # the feature-document dictionary (C++ tokens for the lexer and the scanner,
 # escape-prone bytes for generate and the finding formats, XML leniencies
-# for lint), and
+# for lint, JSON members and escapes for usage files), and
 # prints each fuzzer's executions a second.
 # Fails when any fuzzer reports a crash, a leak, a sanitizer finding, a
 # broken harness check or a timeout; the inputs are kept under
@@ -30,7 +31,7 @@ jobs="${FUZZ_JOBS:-$(nproc)}"
 
 cmake --preset fuzz -B "$build" >/dev/null
 fuzzers=(documents decoder operations cpp_lexer refs_scan generate prune_document
-         lint finding_formats lsp)
+         lint finding_formats usage_file lsp)
 # The fuzzers alone: the preset builds the tool for the lint and
 # finding-format harnesses, but neither its program nor its man pages.
 cmake --build "$build" -j "$jobs" --target "${fuzzers[@]/#/qvfm_fuzz_}"
@@ -85,7 +86,7 @@ for name in "${fuzzers[@]}"; do
       dict=fuzz/generate.dict
       ;;
     prune_document) seconds="$tool_seconds" ;;
-    lint|finding_formats)
+    lint|finding_formats|usage_file)
       seconds="$tool_seconds"
       dict="fuzz/$name.dict"
       ;;
@@ -101,7 +102,7 @@ for name in "${fuzzers[@]}"; do
   # Documents past 4 KiB add little that smaller ones miss and slow every
   # execution down; the decoder's seeds hold the shipped document.
   limits=()
-  case "$name" in documents|cpp_lexer|refs_scan|generate|prune_document|lint|lsp) limits=(-max_len=4096) ;; esac
+  case "$name" in documents|cpp_lexer|refs_scan|generate|prune_document|lint|usage_file|lsp) limits=(-max_len=4096) ;; esac
   if "$build/fuzz/qvfm_fuzz_$name" "$corpus" "${limits[@]}" \
       -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
       -dict="$dict" \

@@ -5,8 +5,8 @@
 // bodies: the server ends, everything it writes is framed JSON, and every
 // request (an object with a numeric or string id, other than a response)
 // before the exit notification gets exactly one response with its id.
-// References requests are left out: they walk the workspace root on disk,
-// which the input names.
+// An initialize request's workspace root is taken out of it: references,
+// hover and rename walk the root on disk, which the input would name.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -64,6 +64,22 @@ std::string ExpectedId(const std::string& body, bool& isExit) {
   return isResponse ? std::string() : id->dump();
 }
 
+// `body` without the root of an initialize request (rootUri, rootPath,
+// workspaceFolders), however its keys are spelt.
+std::string WithoutRoot(const std::string& body) {
+  Json message = Json::parse(body, nullptr, false);
+  if (!message.is_object() || !message.contains("params") ||
+      !message["params"].is_object()) {
+    return body;
+  }
+  Json& params = message["params"];
+  std::size_t erased = 0;
+  for (const char* key : {"rootUri", "rootPath", "workspaceFolders"}) {
+    erased += params.erase(key);
+  }
+  return erased == 0 ? body : message.dump();
+}
+
 }  // namespace
 
 void RunLspInput(const std::uint8_t* data, std::size_t size) {
@@ -72,8 +88,8 @@ void RunLspInput(const std::uint8_t* data, std::size_t size) {
   std::string input;
   std::map<std::string, int> expected;
   bool exited = false;
-  for (const std::string& body : bodies) {
-    if (body.find("textDocument/references") != std::string::npos) continue;
+  for (const std::string& given : bodies) {
+    const std::string body = WithoutRoot(given);
     input +=
         "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
     if (exited) continue;

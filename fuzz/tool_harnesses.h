@@ -20,6 +20,13 @@ void RunLintInput(const std::uint8_t* data, std::size_t size);
 // one line each with no raw control byte.
 void RunFindingFormatsInput(const std::uint8_t* data, std::size_t size);
 
+// The bytes as a usage file for `qvfm refs --usage`: a refused file is a
+// ToolError, never another exception; an accepted file written again (with
+// the tool's escaping) reads back the same; and names of any bytes, taken
+// from the input, survive the round trip. Where nlohmann's parser accepts
+// the text, the byte-keeping parser reads the same document.
+void RunUsageFileInput(const std::uint8_t* data, std::size_t size);
+
 }  // namespace qv::fuzz
 
 #endif  // QVFM_FUZZ_TOOL_HARNESSES_H_

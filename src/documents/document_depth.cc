@@ -25,21 +25,54 @@ namespace qv::detail {
 
 namespace {
 
-bool IsWhitespace(char c) {
+// The character classes of the reader's scans, as rules and as a table of
+// one bit per class and byte: the scan tests a class with one load.
+constexpr bool WhitespaceRule(char c) {
   return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
 
 // Element names: anything but white space, '/', '>', '?' and NUL. Bytes
 // above 0x7F are name characters.
-bool IsNameChar(char c) {
-  return c != '\0' && !IsWhitespace(c) && c != '/' && c != '>' && c != '?';
+constexpr bool NameRule(char c) {
+  return c != '\0' && !WhitespaceRule(c) && c != '/' && c != '>' && c != '?';
 }
 
 // Attribute names: anything but white space, '/', '<', '>', '=', '?', '!'
 // and NUL.
-bool IsAttributeNameChar(char c) {
-  return IsNameChar(c) && c != '<' && c != '=' && c != '!';
+constexpr bool AttributeNameRule(char c) {
+  return NameRule(c) && c != '<' && c != '=' && c != '!';
 }
+
+enum CharClass : unsigned char {
+  kWhitespace = 1,
+  kName = 2,
+  kAttributeName = 4,
+};
+
+struct CharClasses {
+  unsigned char of[256] = {};
+};
+
+constexpr CharClasses MakeCharClasses() {
+  CharClasses classes;
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    classes.of[byte] = static_cast<unsigned char>(
+        (WhitespaceRule(c) ? kWhitespace : 0) | (NameRule(c) ? kName : 0) |
+        (AttributeNameRule(c) ? kAttributeName : 0));
+  }
+  return classes;
+}
+
+constexpr CharClasses kCharClasses = MakeCharClasses();
+
+bool Is(CharClass charClass, char c) {
+  return (kCharClasses.of[static_cast<unsigned char>(c)] & charClass) != 0;
+}
+
+bool IsWhitespace(char c) { return Is(kWhitespace, c); }
+bool IsNameChar(char c) { return Is(kName, c); }
+bool IsAttributeNameChar(char c) { return Is(kAttributeName, c); }
 
 // The reader's digit table: 0-9, a-f and A-F, also for decimal references.
 int DigitValue(char c) {
@@ -85,13 +118,15 @@ class NestingScanner {
     return text_.compare(std::min(from, text_.size()), word.size(), word) == 0;
   }
 
-  void SkipWhitespace() {
-    while (IsWhitespace(At(at_))) ++at_;
-  }
+  // The hot loops below count in a local: a store to at_ could alias the
+  // text's bytes, so a member cursor would be written back at every byte.
+  void SkipWhitespace() { SkipWhile(IsWhitespace); }
 
   template <typename Predicate>
   void SkipWhile(Predicate predicate) {
-    while (predicate(At(at_))) ++at_;
+    std::size_t at = at_;
+    while (predicate(At(at))) ++at;
+    at_ = at;
   }
 
   // Past the first `terminator` from the cursor; false at the text's end.
@@ -222,9 +257,11 @@ class NestingScanner {
     for (;;) {
       // Plain characters in one tight loop: most of a document's bytes.
       // The text holds no NUL, so only its end is one.
-      while (at_ < text_.size() && text_[at_] != stop && text_[at_] != '&') {
-        ++at_;
+      std::size_t at = at_;
+      while (at < text_.size() && text_[at] != stop && text_[at] != '&') {
+        ++at;
       }
+      at_ = at;
       if (at_ >= text_.size() || text_[at_] == stop) return true;
       if (At(at_ + 1) != '#') {
         ++at_;

@@ -14,6 +14,7 @@
 #include "documents/document_error.h"
 #include "documents/document_path.h"
 #include "documents/feature_document_walk.h"
+#include "documents/node_blocks.h"
 #include "documents/windows_device_name.h"
 
 namespace qv::detail {
@@ -39,6 +40,9 @@ FeatureDocument ParseAndWalk(DocumentBuffer& buffer, std::string_view platform,
                              const std::string& fileName) {
   CheckDocumentDepth(buffer.text(), fileName);
   rapidxml::xml_document<char> parsed;
+  // Declared after the document: it goes first, the pool frees what is
+  // left of the nodes with the document.
+  NodeBlocks blocks(parsed);
   try {
     parsed.parse<kParseFlags>(buffer.data());
   } catch (const rapidxml::parse_error& error) {
@@ -47,8 +51,9 @@ FeatureDocument ParseAndWalk(DocumentBuffer& buffer, std::string_view platform,
     throw DocumentError(error.what(), fileName,
                         static_cast<unsigned long>(line));
   }
+  blocks.Parsed();
   FeatureDocument document;
-  WalkFeatureDocument(parsed, platform, document);
+  WalkFeatureDocument(parsed, platform, document, &blocks);
   return document;
 }
 

@@ -55,8 +55,8 @@ void ForEachListItem(const XmlNode& node, std::string_view list,
 // One walk over one document, writing into one FeatureDocument.
 class Walk {
  public:
-  Walk(std::string_view platform, FeatureDocument& out)
-      : platform_(platform), out_(out) {}
+  Walk(std::string_view platform, FeatureDocument& out, NodeBlocks* blocks)
+      : platform_(platform), out_(out), blocks_(blocks) {}
 
   // Reads the "Feature" children of the first "Features" child of
   // `element`; for the document node that is the root element.
@@ -75,10 +75,14 @@ class Walk {
 
   std::string_view platform_;
   FeatureDocument& out_;
+  NodeBlocks* blocks_;
 };
 
 void Walk::Feature(const XmlNode& element, const std::string& parentPath,
                    bool parentAccepted) {
+  // Nothing allocated before this feature is read from here on but its
+  // ancestors (node_blocks.h).
+  if (blocks_ != nullptr) blocks_->ReleaseBefore(element);
   std::string_view name;
   std::string_view stageText;
   std::string_view mark;
@@ -152,8 +156,8 @@ void Walk::Property(const XmlNode& element, const FeaturePath& path) {
 }  // namespace
 
 void WalkFeatureDocument(const XmlNode& root, std::string_view platform,
-                         FeatureDocument& out) {
-  Walk(platform, out).FeatureList(root, "", true);
+                         FeatureDocument& out, NodeBlocks* blocks) {
+  Walk(platform, out, blocks).FeatureList(root, "", true);
 }
 
 }  // namespace qv::detail

@@ -22,9 +22,11 @@
 //    nearest one that ends before a "/" carries the verdict of all the
 //    others, since its own answer is its stage combined with theirs
 //    (MapAnswer() of an ancestor is true exactly when none above it is
-//    disabled and it is not either). No odd key is ever an ancestor of a
+//    disabled and it is not either); it keeps the first disabled path among
+//    its ancestors and itself, top-level first, which is the first disabled
+//    ancestor the search would find. No odd key is ever an ancestor of a
 //    plain one. An odd name's ancestor paths are joined components; it is
-//    checked by the search (NoAncestorDisabled()) the resolution runs.
+//    checked by the search (FirstDisabledAncestor()) the resolution runs.
 //  - the entries' verdicts are kUnknown until the locked path finds them,
 //    and then the verdict of the override map for a name that is recorded
 //    (which no push changes); the freeze takes them all from the final
@@ -74,72 +76,57 @@ struct KeyLookup {
   }
 };
 
-// The keys of a document map that a disabled ancestor path blocks, each
-// with the first such ancestor (top-level first, a view of the map's key),
-// by the key's place in the map, in key order.
-class BlockedKeys {
+// The ancestor verdicts of one document map's keys, given in key order:
+// the first ancestor path of the key (top-level first) that the map holds
+// disabled, as a view of the map's key, if any. The stack argument is at
+// the top of this file.
+class AncestorVerdicts {
  public:
-  void Add(std::size_t index, std::string_view ancestor) {
-    blocked_.push_back({index, ancestor});
-  }
-  std::optional<std::string_view> Of(std::size_t index) const {
-    const auto it = std::lower_bound(
-        blocked_.begin(), blocked_.end(), index,
-        [](const Blocked& item, std::size_t at) { return item.index < at; });
-    if (it == blocked_.end() || it->index != index) return std::nullopt;
-    return it->ancestor;
-  }
+  AncestorVerdicts(const FeatureStageMap& map, DocumentMap which)
+      : map_(map), which_(which) {}
 
- private:
-  struct Blocked {
-    std::size_t index;
-    std::string_view ancestor;
-  };
-  std::vector<Blocked> blocked_;
-};
-
-// The ancestor verdict of `map` (the map `which`) for each of its keys:
-// the first ancestor path of the key that the map holds disabled, if any.
-// The stack argument is at the top of this file.
-BlockedKeys DocumentAncestors(const FeatureStageMap& map, DocumentMap which) {
-  struct Prefix {
-    std::string_view path;
-    // The first disabled path among the key's ancestors and itself:
-    // nothing exactly when MapAnswer() of the key is true.
-    std::optional<std::string_view> disabled;
-  };
-  BlockedKeys blocked;
-  std::vector<Prefix> prefixes;  // keys that are prefixes of the current one
-  std::size_t index = 0;
-  for (const auto& [path, stage] : map) {
-    while (!prefixes.empty() && !StartsWith(path, prefixes.back().path)) {
-      prefixes.pop_back();
+  // The verdict of the key `path` of the map, with its stage; the keys come
+  // in the map's order.
+  std::optional<std::string_view> Next(std::string_view path,
+                                       const QVFeatureEnableStage& stage) {
+    while (!prefixes_.empty() && !StartsWith(path, prefixes_.back().path)) {
+      prefixes_.pop_back();
     }
     std::optional<std::string_view> ancestor;
     if (IsOddPath(path)) {
       ancestor = FirstDisabledAncestor(path, [&](std::string_view at) {
-        const auto it = map.find(at);
-        return it == map.end() ? nullptr : &*it;
+        const auto it = map_.find(at);
+        return it == map_.end() ? nullptr : &*it;
       });
     } else {
-      for (auto it = prefixes.rbegin(); it != prefixes.rend(); ++it) {
+      for (auto it = prefixes_.rbegin(); it != prefixes_.rend(); ++it) {
         if (path[it->path.size()] == '/') {
           ancestor = it->disabled;  // the nearest ancestor
           break;
         }
       }
     }
-    if (ancestor) blocked.Add(index, *ancestor);
-    ++index;
-    // The ancestors come first, top-level first; the key itself when
-    // MapAnswer() of it is false for its own stage.
+    // The ancestors come first, top-level first; then the key itself when
+    // its own stage is Disabled.
     const KeyLookup key{stage, ancestor};
     std::optional<std::string_view> disabled = ancestor;
-    if (!disabled && !MapAnswer(key, which, path)->enabled) disabled = path;
-    prefixes.push_back({path, disabled});
+    if (!disabled && !MapAnswer(key, which_, path)->enabled) disabled = path;
+    prefixes_.push_back({path, disabled});
+    return ancestor;
   }
-  return blocked;
-}
+
+ private:
+  struct Prefix {
+    std::string_view path;
+    // The first disabled path among the key's ancestors and itself:
+    // nothing exactly when MapAnswer() of the key is true.
+    std::optional<std::string_view> disabled;
+  };
+
+  const FeatureStageMap& map_;
+  DocumentMap which_;
+  std::vector<Prefix> prefixes_;  // keys that are prefixes of the current one
+};
 
 // The key of an element of a sorted set or map of paths.
 const std::string& KeyOf(const std::string& key) { return key; }
@@ -165,15 +152,16 @@ bool SkipBelow(Iterator& it, Iterator end, std::string_view name) {
 struct DocumentName {
   std::string_view name;                          // a key of one of the maps
   const QVFeatureEnableStage* runtime = nullptr;  // null: not a runtime key
-  std::size_t runtimeIndex = 0;                   // its key's place there
+  // Its first disabled ancestor there, when a key (AncestorVerdicts).
+  std::optional<std::string_view> runtimeAncestor;
   const QVFeatureEnableStage* builtin = nullptr;  // null: not a built-in key
-  std::size_t builtinIndex = 0;
+  std::optional<std::string_view> builtinAncestor;
   bool configurable = false;
   const std::vector<FeatureProperty>* properties = nullptr;
 };
 
 // One merge over the four sorted containers: every name of the runtime and
-// built-in maps once, in key order.
+// built-in maps once, in key order, with its ancestor verdicts.
 class DocumentNameWalk {
  public:
   explicit DocumentNameWalk(const AnswerSources& sources)
@@ -181,7 +169,9 @@ class DocumentNameWalk {
         runtime_(sources.runtime.begin()),
         builtin_(sources.builtin.begin()),
         configurable_(sources.configurable.begin()),
-        properties_(sources.properties.begin()) {}
+        properties_(sources.properties.begin()),
+        runtimeVerdicts_(sources.runtime, DocumentMap::kRuntime),
+        builtinVerdicts_(sources.builtin, DocumentMap::kBuiltin) {}
 
   bool Done() const {
     return runtime_ == sources_.runtime.end() &&
@@ -197,12 +187,12 @@ class DocumentNameWalk {
                             : std::string_view(builtin_->first);
     if (order <= 0) {
       found.runtime = &runtime_->second;
-      found.runtimeIndex = runtimeIndex_++;
+      found.runtimeAncestor = runtimeVerdicts_.Next(found.name, *found.runtime);
       ++runtime_;
     }
     if (order >= 0) {
       found.builtin = &builtin_->second;
-      found.builtinIndex = builtinIndex_++;
+      found.builtinAncestor = builtinVerdicts_.Next(found.name, *found.builtin);
       ++builtin_;
     }
     found.configurable =
@@ -227,16 +217,13 @@ class DocumentNameWalk {
   FeatureStageMap::const_iterator builtin_;
   FeaturePathSet::const_iterator configurable_;
   FeaturePropertyMap::const_iterator properties_;
-  std::size_t runtimeIndex_ = 0;
-  std::size_t builtinIndex_ = 0;
+  AncestorVerdicts runtimeVerdicts_;
+  AncestorVerdicts builtinVerdicts_;
 };
 
-// The lookup of one name of the walk: every fact comes from the merge, the
-// ancestor verdicts from DocumentAncestors().
+// The lookup of one name of the walk: every fact comes from the merge.
 struct WalkLookup {
   const DocumentName& found;
-  const BlockedKeys& runtimeAncestors;
-  const BlockedKeys& builtinAncestors;
 
   bool Configurable(std::string_view /*name*/) const {
     return found.configurable;
@@ -247,9 +234,8 @@ struct WalkLookup {
   }
   std::optional<std::string_view> DisabledAncestor(
       DocumentMap map, std::string_view /*name*/) const {
-    return map == DocumentMap::kRuntime
-               ? runtimeAncestors.Of(found.runtimeIndex)
-               : builtinAncestors.Of(found.builtinIndex);
+    return map == DocumentMap::kRuntime ? found.runtimeAncestor
+                                        : found.builtinAncestor;
   }
 };
 
@@ -299,10 +285,6 @@ void FeatureAnswerTable::CopyEntry(const AnswerEntry& from, AnswerEntry& to) {
 
 std::unique_ptr<FeatureAnswerTable> FeatureAnswerTable::Build(
     const AnswerSources& sources) {
-  const BlockedKeys runtimeAncestors =
-      DocumentAncestors(sources.runtime, DocumentMap::kRuntime);
-  const BlockedKeys builtinAncestors =
-      DocumentAncestors(sources.builtin, DocumentMap::kBuiltin);
   const std::size_t most = sources.runtime.size() + sources.builtin.size();
   std::unique_ptr<FeatureAnswerTable> table(
       new FeatureAnswerTable(most + most / 8 + 8, false));
@@ -310,16 +292,34 @@ std::unique_ptr<FeatureAnswerTable> FeatureAnswerTable::Build(
   while (!walk.Done()) {
     const DocumentName found = walk.Next();
     if (found.name.empty()) continue;
-    AnswerEntry& entry = table->Append(found.name, HashName(found.name));
+    // Placed in the slots once all are in (PlaceAll()).
+    AnswerEntry& entry = table->entries_[table->count_++];
+    entry.name = found.name;
+    entry.hash = HashName(found.name);
     entry.properties = found.properties;
     if (found.runtime != nullptr) {
       entry.runtimeStage = static_cast<std::int8_t>(found.runtime->getStage());
       if (IsOddPath(found.name)) table->oddRuntimeNames_.push_back(found.name);
     }
-    WalkLookup lookup{found, runtimeAncestors, builtinAncestors};
+    WalkLookup lookup{found};
     entry.SetDocumentDecision(DocumentDecision(lookup, found.name));
   }
+  table->PlaceAll();
   return table;
+}
+
+void FeatureAnswerTable::PlaceAll() {
+  // A large table's slots lie far apart in memory: each entry's first slot
+  // is fetched a few entries ahead, so that the misses overlap.
+  constexpr std::size_t kAhead = 16;
+  for (std::size_t i = 0; i < count_; ++i) {
+#if defined(__GNUC__)
+    if (i + kAhead < count_) {
+      __builtin_prefetch(&slots_[entries_[i + kAhead].hash & mask_], 1);
+    }
+#endif
+    PlaceIndexed(slots_.get(), mask_, entries_[i].hash, i);
+  }
 }
 
 std::unique_ptr<FeatureAnswerTable> FeatureAnswerTable::Freeze(

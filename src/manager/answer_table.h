@@ -142,6 +142,8 @@ class FeatureAnswerTable {
     return Probe(name, hash);
   }
   AnswerEntry& Append(std::string_view name, std::uint32_t hash);
+  // Puts entries [0, count_), not yet in any slot, into the slots.
+  void PlaceAll();
   static void CopyEntry(const AnswerEntry& from, AnswerEntry& to);
   std::unique_ptr<FeatureAnswerTable> Grown(std::size_t extra) const;
   // Appends the runtime key `key`, new to the table, with its properties

@@ -164,6 +164,57 @@ TEST(ReaderDifferentialTest, NestingAtAndPastTheLimit) {
   }
 }
 
+// Documents whose nodes fill many of the parser's memory blocks, which the
+// reader hands back as its walk passes them: an area whose ancestors sit in
+// an early block while its features run over many later ones, deep chains
+// crossing blocks, repeated paths, properties, marks and rejected features
+// between them, and a document that fails to parse after many blocks.
+TEST(ReaderDifferentialTest, DocumentsOverManyParserBlocks) {
+  std::string areas;
+  for (int area = 0; area < 20; ++area) {
+    const std::string name = "Area" + std::to_string(area % 15);
+    areas += "<Feature name=\"" + name + "\" enabled=\"" +
+             (area % 4 == 3 ? "0" : "1") + "\"><Features>";
+    for (int option = 0; option < 60; ++option) {
+      areas +=
+          "<Feature name=\"O" + std::to_string(option % 50) + "\"" +
+          (option % 7 == 2 ? " platform=\"mac\"" : "") +
+          (option % 11 == 4 ? " configurableInRelease=\"1\"" : "") +
+          " enabled=\"" + (option % 5 == 1 ? "internal" : "1") + "\">" +
+          (option % 9 == 0 ? "<Properties><Property name=\"P\" value=\"" +
+                                 std::to_string(option) + "\"/></Properties>"
+                           : "") +
+          "<!-- between -->text</Feature>";
+    }
+    // A chain of ten levels, each with siblings around it.
+    std::string chain;
+    for (int level = 9; level >= 0; --level) {
+      std::string siblings;
+      for (int i = 0; i < 30; ++i) {
+        siblings +=
+            "<Feature name=\"S" + std::to_string(i) + "\" enabled=\"1\"/>";
+      }
+      chain = "<Feature name=\"C" + std::to_string(level) +
+              "\" enabled=\"1\"><Features>" + siblings + chain + siblings +
+              "</Features></Feature>";
+    }
+    areas += chain + "</Features></Feature>";
+  }
+  const std::string text = Document(areas);
+  ASSERT_GT(text.size(), 400000u);  // some 3 MB of nodes
+  // On a platform whose filter accepts some of the limited features.
+  EXPECT_EQ(CompareWithTreeReader(text, "mac"), "");
+  // One area holding all the others, and a broken end.
+  EXPECT_EQ(CompareWithTreeReader(
+                Document("<Feature name=\"All\" enabled=\"1\"><Features>" +
+                         areas + "</Features></Feature>"),
+                "mac"),
+            "");
+  EXPECT_EQ(
+      CompareWithTreeReader(Document(areas + "<Feature name=\"X\">"), "mac"),
+      "");
+}
+
 // A stream buffer that gives `text` a few bytes at a time and then fails.
 class FailingBuffer : public std::streambuf {
  public:

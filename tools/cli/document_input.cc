@@ -50,8 +50,14 @@ void AppendChunks(std::istream& stream, std::string& text, OnChunk onChunk) {
 // so the tool refuses the file, and does so at the chunk that holds the
 // first one: a sparse file of gigabytes is refused after its first chunk
 // rather than read whole first.
-void ReadRefusingBinary(std::istream& stream, DocumentInput& input) {
+void ReadRefusingBinary(std::istream& stream, DocumentInput& input,
+                        const InputKind& kind) {
   AppendChunks(stream, input.text, [&](std::size_t before) {
+    if (input.text.size() > kind.maxBytes) {
+      throw ToolError(input.label + ": error: larger than " +
+                      std::to_string(kind.maxBytes >> 20) +
+                      " MiB, too big for a " + kind.name);
+    }
     const std::size_t nul = input.text.find('\0', before);
     if (nul == std::string::npos) return;
     if (IsUtf16(input.text)) {
@@ -60,13 +66,13 @@ void ReadRefusingBinary(std::istream& stream, DocumentInput& input) {
                       "(it reads UTF-8 and stops at the first NUL byte): save "
                       "the document as UTF-8");
     }
-    throw ToolError(
-        input.label + ":" + std::to_string(LineOfOffset(input.text, nul)) +
-        ": error: binary data (a NUL byte), not a feature document");
+    throw ToolError(input.label + ":" +
+                    std::to_string(LineOfOffset(input.text, nul)) +
+                    ": error: binary data (a NUL byte), not a " + kind.name);
   });
 }
 
-DocumentInput ReadDocumentBytes(const std::string& path);
+DocumentInput ReadDocumentBytes(const std::string& path, const InputKind& kind);
 
 #if defined(_WIN32)
 // Whether the folder of `file_path` lists an entry of its very name: a look-up
@@ -120,8 +126,13 @@ unsigned long LineOfOffset(const std::string& text, std::size_t offset) {
 }
 
 DocumentInput ReadDocumentInput(const std::string& path) {
+  return ReadDocumentInput(path, InputKind{});
+}
+
+DocumentInput ReadDocumentInput(const std::string& path,
+                                const InputKind& kind) {
   try {
-    return ReadDocumentBytes(path);
+    return ReadDocumentBytes(path, kind);
   } catch (const std::bad_alloc&) {
     throw ToolError((path == "-" ? std::string("<stdin>") : path) +
                     ": error: out of memory");
@@ -130,7 +141,8 @@ DocumentInput ReadDocumentInput(const std::string& path) {
 
 namespace {
 
-DocumentInput ReadDocumentBytes(const std::string& path) {
+DocumentInput ReadDocumentBytes(const std::string& path,
+                                const InputKind& kind) {
   if (path.empty()) {
     throw ToolError(
         "qvfm: error: an empty file name (give a file, or \"-\" "
@@ -140,7 +152,7 @@ DocumentInput ReadDocumentBytes(const std::string& path) {
   if (path == "-") {
     input.label = "<stdin>";
     UseBinaryStandardInput();
-    ReadRefusingBinary(std::cin, input);
+    ReadRefusingBinary(std::cin, input, kind);
     if (std::cin.bad()) throw ToolError("<stdin>: error: cannot read");
     return input;
   }
@@ -157,7 +169,8 @@ DocumentInput ReadDocumentBytes(const std::string& path) {
                     (error ? error.message() : "no such file"));
   }
   if (std::filesystem::is_directory(status)) {
-    throw ToolError(path + ": error: is a directory, not a feature document");
+    throw ToolError(path + ": error: is a directory, not a " +
+                    std::string(kind.name));
   }
   // As the library does: a device or a FIFO could be read for ever.
   if (!std::filesystem::is_regular_file(status)) {
@@ -167,7 +180,7 @@ DocumentInput ReadDocumentBytes(const std::string& path) {
   if (!file) {
     throw ToolError(path + ": error: cannot open: " + std::strerror(errno));
   }
-  ReadRefusingBinary(file, input);
+  ReadRefusingBinary(file, input, kind);
   if (file.bad()) throw ToolError(path + ": error: cannot read");
   return input;
 }

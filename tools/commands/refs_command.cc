@@ -22,6 +22,9 @@
 #include "refs/refs_rules.h"
 #include "refs/source_tree.h"
 #include "refs/tree_scan.h"
+#include "refs/usage_file.h"
+#include "refs/usage_join.h"
+#include "refs/workspace_settings.h"
 
 namespace qvfm_tool {
 
@@ -30,11 +33,13 @@ namespace {
 struct RefsOptions {
   std::vector<std::string> paths;
   std::vector<std::string> runtimes;
+  std::vector<std::string> usages;
   std::vector<std::string> functions;
   std::vector<std::string> excludes;
   std::vector<std::string> generatedHeaders;
   bool builtinUnused = false;
   bool verbose = false;
+  bool noConfig = false;
   std::string baseline;
   std::string writeBaseline;
   std::string format = "text";
@@ -46,11 +51,12 @@ std::string Plural(std::size_t count, const char* word) {
   return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
 }
 
-// Standard input can be read once: by one runtime document, one PATH or
-// the baseline.
+// Standard input can be read once: by one runtime document, one PATH, one
+// usage file or the baseline.
 void CheckStandardInput(const RefsOptions& options) {
   std::size_t uses = options.baseline == "-" ? 1 : 0;
-  for (const auto* list : {&options.paths, &options.runtimes}) {
+  for (const auto* list :
+       {&options.paths, &options.runtimes, &options.usages}) {
     for (const std::string& path : *list) {
       if (path.empty()) {
         throw ToolError("qvfm refs: error: an empty file name");
@@ -83,6 +89,59 @@ std::vector<refs::DefinedFeatures> ReadRuntimeDocuments(
     }
   }
   return documents;
+}
+
+// The usage files, each read whole and checked before any source is
+// scanned.
+std::vector<refs::UsageFile> ReadUsageFiles(const RefsOptions& options) {
+  std::vector<refs::UsageFile> files;
+  std::set<std::string> seen;
+  for (const std::string& path : options.usages) {
+    if (!seen.insert(refs::NormalLabel(path)).second) {
+      throw ToolError("qvfm refs: error: --usage " + path + " is given twice");
+    }
+    files.push_back(refs::ReadUsageFile(path));
+  }
+  return files;
+}
+
+// "2 usage files: of 14 features, 5 referenced in code and exercised at run
+// time, …".
+std::string UsageSummaryText(const refs::UsageReport& usage) {
+  std::string text =
+      Plural(usage.files.size(), "usage file") + ": of " +
+      Plural(usage.features.size(), "feature") + ", " +
+      std::to_string(usage.both) + " referenced in code and exercised at run " +
+      "time, " + std::to_string(usage.referencedOnly) + " only referenced, " +
+      std::to_string(usage.exercisedOnly) + " only exercised, " +
+      std::to_string(usage.neither) + " neither";
+  if (usage.unknownDropped != 0) {
+    text += " (the runs dropped " + std::to_string(usage.unknownDropped) +
+            " further unknown names: some undefined-at-runtime findings may be "
+            "missing)";
+  }
+  return text;
+}
+
+// The summary of the join, with each defined feature's two answers.
+nlohmann::ordered_json UsageJson(const refs::UsageReport& usage,
+                                 bool withFeatures) {
+  using Json = nlohmann::ordered_json;
+  Json out = {{"files", usage.files},
+              {"referencedAndExercised", usage.both},
+              {"referencedOnly", usage.referencedOnly},
+              {"exercisedOnly", usage.exercisedOnly},
+              {"neither", usage.neither},
+              {"unknownDropped", usage.unknownDropped}};
+  if (!withFeatures) return out;
+  Json features = Json::array();
+  for (const refs::UsageReport::Feature& feature : usage.features) {
+    features.push_back({{"name", feature.name},
+                        {"referenced", feature.referenced},
+                        {"exercised", feature.exercised}});
+  }
+  out["features"] = std::move(features);
+  return out;
 }
 
 void PrintNote(std::ostream& out, const located::Finding& note,
@@ -121,6 +180,7 @@ nlohmann::ordered_json Json(const RefsOptions& options,
                             {"kind", note.rule},
                             {"message", note.message}});
   }
+  if (result.usage) out["usage"] = UsageJson(*result.usage, true);
   return out;
 }
 
@@ -138,6 +198,9 @@ void PrintSummary(const refs::RefsResult& result, bool verbose) {
                     ? " (--verbose lists them)"
                     : "")
             << '\n';
+  if (result.usage) {
+    std::cerr << "qvfm refs: " << UsageSummaryText(*result.usage) << '\n';
+  }
   if (summary.hintsStopped) {
     std::cerr << "qvfm refs: too many undefined names to suggest a defined "
                  "one for each (is a --runtime document missing?)\n";
@@ -221,12 +284,24 @@ void PrintFindings(located::FindingFormat format, const RefsOptions& options,
     case located::FindingFormat::kJson:
       PrintJson(std::cout, Json(options, result, findings));
       return;
-    case located::FindingFormat::kSarif:
-      PrintJson(std::cout, located::SarifLog(plain, refs::RefsRules(),
-                                             located::LintHelpUri()));
+    case located::FindingFormat::kSarif: {
+      nlohmann::ordered_json log =
+          located::SarifLog(plain, refs::RefsRules(), located::LintHelpUri());
+      if (result.usage) {
+        log["runs"][0]["properties"] = {
+            {"qvfmUsage", UsageJson(*result.usage, false)}};
+      }
+      PrintJson(std::cout, log);
       return;
+    }
     case located::FindingFormat::kGithub:
       located::PrintGithubCommands(std::cout, plain);
+      if (result.usage) {
+        std::cout << "::notice title=qvfm refs --usage::"
+                  << located::GithubMessage(
+                         EscapedText(UsageSummaryText(*result.usage)))
+                  << '\n';
+      }
       return;
     case located::FindingFormat::kText:
       break;
@@ -261,7 +336,22 @@ refs::GeneratedConstants GeneratedConstantsOf(
   return constants;
 }
 
-int RunRefs(const CLI::App& app, const RefsOptions& options) {
+// The options under `.qvfm.json` of the current directory, the workspace
+// root as an editor opens it: each of --runtime, --function and --exclude
+// given replaces the file's key ("runtime", "functions", "excludes").
+RefsOptions WithSettingsFile(const CLI::App& app, RefsOptions options) {
+  refs::WorkspaceSettings settings;
+  if (options.noConfig || !refs::ApplySettingsFile("", settings)) {
+    return options;
+  }
+  if (app.count("--runtime") == 0) options.runtimes = settings.runtime;
+  if (app.count("--function") == 0) options.functions = settings.functions;
+  if (app.count("--exclude") == 0) options.excludes = settings.excludes;
+  return options;
+}
+
+int RunRefs(const CLI::App& app, const RefsOptions& given) {
+  const RefsOptions options = WithSettingsFile(app, given);
   const located::FindingFormat format = CheckUsage(app, options);
   refs::ScanSettings settings = ScanSettingsOf(options);
   const std::vector<refs::DefinedFeatures> runtime =
@@ -269,6 +359,8 @@ int RunRefs(const CLI::App& app, const RefsOptions& options) {
   const refs::DefinedFeatures builtin = refs::BuiltinDefinedFeatures();
   const refs::GeneratedConstants generated =
       GeneratedConstantsOf(options, runtime, builtin);
+  const std::vector<refs::UsageFile> usageFiles = ReadUsageFiles(options);
+  const refs::UsageJoin usage(usageFiles);
   settings.generated = &generated;
   std::set<refs::BaselineKey> baseline;
   if (!options.baseline.empty()) {
@@ -286,7 +378,8 @@ int RunRefs(const CLI::App& app, const RefsOptions& options) {
   }
   const refs::RefsResult result = refs::CheckReferences(
       scanned, runtime, builtin,
-      refs::RefsSettings{options.builtinUnused, &generated});
+      refs::RefsSettings{options.builtinUnused, &generated,
+                         usageFiles.empty() ? nullptr : &usage});
   if (result.summary.files == 0 && !unreadable) {
     // Every feature would be "unused": say what went wrong instead.
     throw ToolError(
@@ -315,7 +408,8 @@ Command AddRefsCommand(CLI::App& parent) {
   return AddCommand<RefsOptions>(
       parent, "refs",
       "Check the feature names C++ code passes to the library against the "
-      "documents: undefined names in code, unused features in documents",
+      "documents: undefined names in code, unused features in documents, "
+      "and with --usage the names recorded runs queried",
       kOutputOptions,
       [](CLI::App& a, RefsOptions& o) {
         a.add_option("PATH", o.paths,
@@ -323,6 +417,11 @@ Command AddRefsCommand(CLI::App& parent) {
                      "C++ sources (\"-\" reads standard input)");
         a.add_option("--runtime", o.runtimes,
                      "Runtime feature document; repeatable")
+            ->type_name("FILE")
+            ->allow_extra_args(false);
+        a.add_option("--usage", o.usages,
+                     "A usage file of qv::WriteFeatureUsage, joined with the "
+                     "scan; repeatable (several runs or processes)")
             ->type_name("FILE")
             ->allow_extra_args(false);
         a.add_option("--function", o.functions,
@@ -346,6 +445,8 @@ Command AddRefsCommand(CLI::App& parent) {
                    "Report unused built-in features too");
         a.add_flag("--verbose", o.verbose,
                    "List dynamic references and attribute names");
+        a.add_flag("--no-config", o.noConfig,
+                   "Ignore .qvfm.json in the current directory");
         a.add_option("--baseline", o.baseline,
                      "Suppress the findings recorded in FILE")
             ->type_name("FILE");

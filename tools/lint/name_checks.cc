@@ -222,6 +222,20 @@ class NameVisitor : public located::WalkVisitor {
 
 }  // namespace
 
+std::string FeatureNameProblem(std::string_view name) {
+  if (name.empty()) {
+    return "an empty name defines no feature [nameless-feature]";
+  }
+  if (name.find('/') != std::string_view::npos) {
+    return "a name with \"/\" collides with nested features [slash-in-name]";
+  }
+  if (LeadingSpace(name) != 0 || TrailingSpace(name) != 0) {
+    return "white space at either end is part of the name, which a query "
+           "without it does not find [name-whitespace]";
+  }
+  return "";
+}
+
 void CheckNames(const located::LocatedDocument& document, std::string_view text,
                 located::FindingSink& sink) {
   NameVisitor visitor(document, text, sink);

@@ -4,6 +4,7 @@
 #ifndef QVFM_TOOLS_LINT_NAME_CHECKS_H_
 #define QVFM_TOOLS_LINT_NAME_CHECKS_H_
 
+#include <string>
 #include <string_view>
 
 #include "located/finding_sink.h"
@@ -15,6 +16,11 @@ namespace qvfm_tool::lint {
 // property the walk reads.
 void CheckNames(const located::LocatedDocument& document, std::string_view text,
                 located::FindingSink& sink);
+
+// Why `name` is no name to give a feature, in the words of the rule that
+// would report it (nameless-feature, slash-in-name, name-whitespace), or ""
+// for a name none of them reports.
+std::string FeatureNameProblem(std::string_view name);
 
 }  // namespace qvfm_tool::lint
 

@@ -12,21 +12,15 @@ namespace {
 
 using Json = nlohmann::json;
 
-// The scan of one source and its text: the editor's when it is open.
-struct Source {
-  refs::ScannedFile scanned;
-  std::string text;
-  std::string uri;
-};
-
-Source ScanOne(const Workspace& workspace, const refs::SourceFile& file) {
+ScannedSource ScanOne(const Workspace& workspace,
+                      const refs::SourceFile& file) {
   for (const auto& [uri, document] : workspace.open) {
     if (document.path == file.path) {
       return {refs::ScanText(file.path, document.text, workspace.Scanning()),
               document.text, uri};
     }
   }
-  Source source;
+  ScannedSource source;
   try {
     source.text = ReadDocumentInput(file.path).text;
   } catch (const ToolError&) {
@@ -39,17 +33,24 @@ Source ScanOne(const Workspace& workspace, const refs::SourceFile& file) {
 
 }  // namespace
 
-Json CodeReferences(const Workspace& workspace, const std::string& name) {
-  Json locations = Json::array();
-  if (workspace.root.empty()) return locations;
+void VisitSources(const Workspace& workspace,
+                  const std::function<void(ScannedSource&)>& visit) {
+  if (workspace.root.empty()) return;
   std::vector<refs::SourceFile> files;
   try {
     files = refs::CollectSources({workspace.root}, workspace.settings.excludes);
   } catch (const ToolError&) {
-    return locations;
+    return;
   }
   for (const refs::SourceFile& file : files) {
-    const Source source = ScanOne(workspace, file);
+    ScannedSource source = ScanOne(workspace, file);
+    visit(source);
+  }
+}
+
+Json CodeReferences(const Workspace& workspace, const std::string& name) {
+  Json locations = Json::array();
+  VisitSources(workspace, [&](const ScannedSource& source) {
     const LineIndex index(source.text);
     for (const refs::SourceReference& reference :
          source.scanned.scan.references) {
@@ -63,7 +64,7 @@ Json CodeReferences(const Workspace& workspace, const std::string& name) {
       locations.push_back(
           {{"uri", source.uri}, {"range", index.Range(reference.offset, end)}});
     }
-  }
+  });
   return locations;
 }
 

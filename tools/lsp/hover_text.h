@@ -1,6 +1,7 @@
 // What a hover on a feature name shows: the explain engine's answer for it
 // (IsFeatureEnabled, GetFeatureStage, GetFeatureProperties and the steps
-// that decided them) on the configured platform.
+// that decided them) on the configured platform, and how many literals of
+// the workspace's code name it.
 #ifndef QVFM_TOOLS_LSP_HOVER_TEXT_H_
 #define QVFM_TOOLS_LSP_HOVER_TEXT_H_
 

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "cli/tool_error.h"
 #include "lsp/code_references.h"
 #include "lsp/completion.h"
 #include "lsp/diagnostics.h"
@@ -10,6 +11,7 @@
 #include "lsp/hover_text.h"
 #include "lsp/json_rpc.h"
 #include "lsp/message_framing.h"
+#include "lsp/rename.h"
 #include "lsp/text_position.h"
 #include "qv/version.h"
 
@@ -60,6 +62,7 @@ Json Capabilities() {
       {"definitionProvider", true},
       {"referencesProvider", true},
       {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
+      {"renameProvider", {{"prepareProvider", true}}},
   };
 }
 
@@ -137,6 +140,8 @@ Json Server::Request(const std::string& method, const Json& params) {
   if (method == "textDocument/definition") return Define(params);
   if (method == "textDocument/references") return References(params);
   if (method == "textDocument/codeAction") return CodeActions(params);
+  if (method == "textDocument/prepareRename") return PrepareRename(params);
+  if (method == "textDocument/rename") return Rename(params);
   throw RpcError{kMethodNotFound, "no method \"" + method + "\""};
 }
 
@@ -156,10 +161,19 @@ void Server::Notify(const std::string& method, const Json& params) {
 
 Json Server::Initialize(const Json& params) {
   workspace_.root = RootOf(params);
-  const std::string problem =
-      ApplySettingsFile(workspace_.root, workspace_.settings);
-  if (!problem.empty()) ShowError(problem);
-  ApplySettings(Member(params, "initializationOptions"), workspace_.settings);
+  try {
+    if (!workspace_.root.empty()) {
+      refs::ApplySettingsFile(workspace_.root, workspace_.settings);
+    }
+  } catch (const ToolError& error) {
+    ShowError(error.what());
+  }
+  try {
+    refs::ApplySettings(Member(params, "initializationOptions"),
+                        workspace_.settings);
+  } catch (const ToolError& error) {
+    throw RpcError{kInvalidParams, error.what()};
+  }
   state_ = State::kRunning;
   return {{"capabilities", Capabilities()},
           {"serverInfo", {{"name", "qvfm"}, {"version", QVFM_VERSION_STRING}}}};
@@ -213,9 +227,9 @@ void Server::Close(const Json& params) {
 
 void Server::Configure(const Json& params) {
   try {
-    ApplySettings(Member(params, "settings"), workspace_.settings);
-  } catch (const RpcError& error) {
-    ShowError(error.message);
+    refs::ApplySettings(Member(params, "settings"), workspace_.settings);
+  } catch (const ToolError& error) {
+    ShowError(error.what());
     return;
   }
   PublishAll();
@@ -304,6 +318,24 @@ Json Server::CodeActions(const Json& params) {
                        {"edit", {{"changes", {{document.uri, {edit}}}}}}});
   }
   return actions;
+}
+
+Json Server::PrepareRename(const Json& params) {
+  const OpenDocument& document = DocumentOf(params);
+  const LineIndex index(document.text);
+  return RenameTarget(
+      workspace_, document,
+      index.OffsetOf(ParsePosition(Member(params, "position"))));
+}
+
+Json Server::Rename(const Json& params) {
+  const OpenDocument& document = DocumentOf(params);
+  const LineIndex index(document.text);
+  const std::size_t offset =
+      index.OffsetOf(ParsePosition(Member(params, "position")));
+  const std::optional<NameAt> name = FeatureAt(workspace_, document, offset);
+  if (!name) throw RpcError{kRequestFailed, "no feature name stands here"};
+  return RenameEdit(workspace_, name->name, StringMember(params, "newName"));
 }
 
 void Server::Publish(const OpenDocument& document) {

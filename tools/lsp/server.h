@@ -43,6 +43,8 @@ class Server {
   nlohmann::json Define(const nlohmann::json& params);
   nlohmann::json References(const nlohmann::json& params);
   nlohmann::json CodeActions(const nlohmann::json& params);
+  nlohmann::json PrepareRename(const nlohmann::json& params);
+  nlohmann::json Rename(const nlohmann::json& params);
 
   const OpenDocument& DocumentOf(const nlohmann::json& params) const;
   void Publish(const OpenDocument& document);

@@ -383,5 +383,171 @@ TEST(LspServer, ReferencesFromTheSettingsFilesWorkspace) {
   EXPECT_EQ(locations[0]["range"]["start"]["line"], 3);
 }
 
+// The rename workspace on disk: a document and three sources, of which
+// a.cc is open with unsaved text (a line more than on disk).
+struct RenameWorkspace {
+  std::string root = std::string(QVFM_TOOL_FIXTURES) + "/lsp_rename";
+  std::string document = "file://" + root + "/features.xml";
+  std::string a = "file://" + root + "/a.cc";
+  std::string b = "file://" + root + "/b.cc";
+
+  std::string Open() const {
+    const auto open = [](const std::string& uri, const std::string& text) {
+      return Message(NotificationOf(
+          "textDocument/didOpen",
+          {{"textDocument", {{"uri", uri}, {"version", 1}, {"text", text}}}}));
+    };
+    return Message(RequestOf(
+               1, "initialize",
+               {{"rootUri", "file://" + root},
+                {"initializationOptions",
+                 {{"runtime", {"features.xml"}}, {"platform", "linux"}}}})) +
+           open(document, ReadDocumentInput(root + "/features.xml").text) +
+           open(a, "// unsaved\n" + ReadDocumentInput(root + "/a.cc").text);
+  }
+};
+
+Json RenameOf(const std::string& uri, int line, int character,
+              const std::string& newName) {
+  Json params = At(uri.c_str(), line, character);
+  params["newName"] = newName;
+  return params;
+}
+
+Json EditOf(int line, int from, int to, const std::string& text) {
+  return {{"range", Range(line, from, to)}, {"newText", text}};
+}
+
+// A feature renamed from its document: its element, and the literals that
+// name it or a feature nested in it, at the editor's positions (UTF-16,
+// the unsaved text of a.cc); from the code, the same edit.
+TEST(LspRename, EditsTheDocumentAndEveryLiteral) {
+  const RenameWorkspace workspace;
+  const Exchange exchange =
+      Serve(workspace.Open() +
+            Message(RequestOf(2, "textDocument/rename",
+                              RenameOf(workspace.document, 1, 20, "Sorting"))) +
+            Message(RequestOf(3, "textDocument/rename",
+                              RenameOf(workspace.a, 3, 45, "Sorting"))) +
+            Message(RequestOf(4, "textDocument/prepareRename",
+                              At(workspace.document.c_str(), 1, 3))) +
+            Message(RequestOf(5, "textDocument/prepareRename",
+                              At(workspace.a.c_str(), 3, 45))) +
+            Message(RequestOf(6, "textDocument/prepareRename",
+                              At(workspace.a.c_str(), 0, 3))));
+  const Json expected = {
+      {workspace.document, {EditOf(1, 17, 24, "Sorting")}},
+      {workspace.a,
+       {EditOf(2, 40, 47, "Sorting"), EditOf(3, 40, 53, "Sorting/Pages")}},
+      {workspace.b, {EditOf(1, 49, 56, "Sorting")}}};
+  EXPECT_EQ(exchange.ResponseTo(1)["result"]["capabilities"]["renameProvider"],
+            Json({{"prepareProvider", true}}));
+  EXPECT_EQ(exchange.ResponseTo(2)["result"]["changes"], expected);
+  // "Collate/Pages" in the code, renamed by its last name.
+  const Json nested = exchange.ResponseTo(3)["result"]["changes"];
+  EXPECT_EQ(nested[workspace.document],
+            Json::array({EditOf(3, 21, 26, "Sorting")}));
+  EXPECT_EQ(nested[workspace.a],
+            Json::array({EditOf(3, 40, 53, "Collate/Sorting")}));
+  EXPECT_EQ(exchange.ResponseTo(4)["result"],
+            Json({{"range", Range(1, 17, 24)}, {"placeholder", "Collate"}}));
+  EXPECT_EQ(
+      exchange.ResponseTo(5)["result"],
+      Json({{"range", Range(3, 40, 53)}, {"placeholder", "Collate/Pages"}}));
+  EXPECT_TRUE(exchange.ResponseTo(6)["result"].is_null());
+}
+
+// The hover counts the literals of the workspace's code that name the
+// feature: a.cc (its unsaved text) and b.cc for "Collate", a.cc alone for
+// the nested "Collate/Pages".
+TEST(LspRename, HoverCountsTheCodeReferences) {
+  const RenameWorkspace workspace;
+  const Exchange exchange =
+      Serve(workspace.Open() +
+            Message(RequestOf(2, "textDocument/hover",
+                              At(workspace.document.c_str(), 1, 20))) +
+            Message(RequestOf(3, "textDocument/hover",
+                              At(workspace.a.c_str(), 3, 45))));
+  const std::string collate =
+      exchange.ResponseTo(2)["result"]["contents"]["value"];
+  EXPECT_NE(collate.find("\n2 code references in the workspace\n"),
+            std::string::npos)
+      << collate;
+  const std::string pages =
+      exchange.ResponseTo(3)["result"]["contents"]["value"];
+  EXPECT_NE(pages.find("\n1 code reference in the workspace\n"),
+            std::string::npos)
+      << pages;
+}
+
+// What a rename refuses, with the reason in its error.
+TEST(LspRename, RefusesWhatItCannotRewriteExactly) {
+  const struct {
+    const char* what;
+    int line;  // in the document
+    const char* newName;
+    const char* reason;
+  } kCases[] = {
+      {"a name built at run time", 6, "Emboss", "built at run time"},
+      {"a constant", 7, "Tint", "through a constant"},
+      {"concatenated literals", 8, "Wan", "more than one plain literal"},
+      {"a name that exists", 1, "Relief", "\"Relief\" exists already"},
+      {"a name the built-in document has", 6, "AboutDialogPrefetch",
+       "exists already: the built-in document defines"},
+      {"a feature of the built-in document", 9, "Caching",
+       "the built-in document defines \"AboutDialogCaching\""},
+      {"an empty name", 1, "", "[nameless-feature]"},
+      {"white space", 1, "Sorting ", "[name-whitespace]"},
+      {"a slash: a move", 1, "Group/Sorting", "does not move"},
+      {"a slash below the parent", 3, "Collate/A/B", "[slash-in-name]"},
+      {"a quote", 1, "Sort\"ing", "escape"},
+  };
+  const RenameWorkspace workspace;
+  std::string input = workspace.Open();
+  for (std::size_t i = 0; i < std::size(kCases); ++i) {
+    input += Message(RequestOf(
+        static_cast<int>(10 + i), "textDocument/rename",
+        RenameOf(workspace.document, kCases[i].line, 20, kCases[i].newName)));
+  }
+  const Exchange exchange = Serve(input);
+  for (std::size_t i = 0; i < std::size(kCases); ++i) {
+    const Json response = exchange.ResponseTo(static_cast<int>(10 + i));
+    ASSERT_TRUE(response.contains("error")) << kCases[i].what << response;
+    EXPECT_EQ(response["error"]["code"], -32803) << kCases[i].what;
+    const std::string message = response["error"]["message"];
+    EXPECT_NE(message.find(kCases[i].reason), std::string::npos)
+        << kCases[i].what << ": " << message;
+  }
+}
+
+// Definitions a rename cannot edit exactly: a path below the renamed one
+// written with a "/" instead of nesting, and a name spelt with a character
+// reference. The document is the editor's only (no workspace on disk).
+TEST(LspRename, RefusesDefinitionsItCannotEditExactly) {
+  const char* kUri = "file:///ws/spelt.xml";
+  const char* kText =
+      "<Features>\n"
+      "  <Feature name=\"A\" enabled=\"1\" />\n"
+      "  <Feature name=\"A/B\" enabled=\"1\" />\n"
+      "  <Feature name=\"C&#68;\" enabled=\"1\" />\n"
+      "</Features>\n";
+  const Exchange exchange = Serve(
+      Initialize() +
+      Message(NotificationOf(
+          "textDocument/didOpen",
+          {{"textDocument",
+            {{"uri", kUri}, {"version", 1}, {"text", kText}}}})) +
+      Message(RequestOf(2, "textDocument/rename", RenameOf(kUri, 1, 20, "Z"))) +
+      Message(RequestOf(3, "textDocument/rename", RenameOf(kUri, 3, 20, "E"))));
+  EXPECT_NE(exchange.ResponseTo(2)["error"]["message"].get<std::string>().find(
+                "defines \"A/B\" outside the element of \"A\""),
+            std::string::npos)
+      << exchange.ResponseTo(2);
+  EXPECT_NE(exchange.ResponseTo(3)["error"]["message"].get<std::string>().find(
+                "spells the name of \"CD\" with a reference"),
+            std::string::npos)
+      << exchange.ResponseTo(3);
+}
+
 }  // namespace
 }  // namespace qvfm_tool::lsp

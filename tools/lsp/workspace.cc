@@ -88,7 +88,7 @@ refs::ScanSettings Workspace::Scanning() const {
 std::vector<std::string> Workspace::RuntimePaths() const {
   std::vector<std::string> paths;
   for (const std::string& path : settings.runtime) {
-    paths.push_back(ResolvedPath(root, path));
+    paths.push_back(refs::ResolvedPath(root, path));
   }
   return paths;
 }

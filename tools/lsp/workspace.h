@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "cli/document_input.h"
-#include "lsp/workspace_settings.h"
 #include "refs/defined_features.h"
 #include "refs/reference_scanner.h"
+#include "refs/workspace_settings.h"
 
 namespace qvfm_tool::lsp {
 
@@ -30,7 +30,7 @@ DocumentKind KindOf(const std::string& path, const std::string& text);
 class Workspace {
  public:
   std::string root;  // empty without a workspace folder
-  WorkspaceSettings settings;
+  refs::WorkspaceSettings settings;
   std::map<std::string, OpenDocument> open;  // by URI
 
   const OpenDocument* Find(const std::string& uri) const;

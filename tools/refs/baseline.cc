@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/document_input.h"
+#include "cli/json_input.h"
 #include "cli/json_output.h"
 #include "cli/tool_error.h"
 #include "refs/source_tree.h"
@@ -15,6 +16,7 @@ namespace qvfm_tool::refs {
 namespace {
 
 constexpr int kBaselineVersion = 1;
+constexpr std::size_t kMaxDepth = 32;  // a baseline is three levels deep
 
 BaselineKey KeyOf(const RefsFinding& finding) {
   return {finding.finding.rule, finding.finding.file, finding.name};
@@ -29,8 +31,9 @@ std::set<BaselineKey> ReadBaseline(const std::string& path) {
   };
   nlohmann::json document;
   try {
-    document = nlohmann::json::parse(input.text);
-  } catch (const nlohmann::json::exception& error) {
+    // Names that are not UTF-8 are written as \udcXX escapes.
+    document = ParseJsonKeepingBytes(input.text, kMaxDepth);
+  } catch (const JsonInputError& error) {
     throw refuse(error.what());
   }
   if (!document.is_object() || !document.contains("findings") ||

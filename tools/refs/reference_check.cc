@@ -101,8 +101,11 @@ located::Finding At(const ScannedFile& file, std::size_t index,
 class Checker {
  public:
   Checker(const std::vector<DefinedFeatures>& runtime,
-          const DefinedFeatures& builtin)
-      : runtime_(runtime), builtin_(builtin), hints_(DefinedNames()) {}
+          const DefinedFeatures& builtin, const UsageJoin* usage)
+      : runtime_(runtime),
+        builtin_(builtin),
+        usage_(usage),
+        hints_(DefinedNames()) {}
 
   void ScanFile(const std::vector<ScannedFile>& files, std::size_t index,
                 ConstantScopes& scopes, const GeneratedConstants* generated) {
@@ -134,6 +137,10 @@ class Checker {
     result_.summary.hintsStopped = hints_.Exhausted();
     for (const DefinedFeatures& document : runtime_) CheckUnused(document);
     if (settings.builtinUnused) CheckUnused(builtin_);
+    if (usage_ != nullptr) {
+      CheckUndefinedAtRuntime();
+      result_.usage = usage_->Report(Reported(settings), referenced_);
+    }
     return std::move(result_);
   }
 
@@ -168,7 +175,12 @@ class Checker {
                     const SourceReference& reference, const std::string& name) {
     ++result_.summary.references;
     referenced_.insert(name);
-    if (defined_.count(name) != 0) return;
+    if (defined_.count(name) != 0) {
+      if (usage_ != nullptr && !usage_->Exercised(name)) {
+        AddUnexercised(file, i, reference, name);
+      }
+      return;
+    }
     // The documents given and the built-in one.
     std::string message = "no document defines feature " + Quoted(name) +
                           (reference.argument == ArgumentKind::kIdentifier
@@ -178,6 +190,61 @@ class Checker {
                           " always answers false for it" + hints_.For(name);
     result_.findings.push_back(
         {At(file, i, "undefined-feature", std::move(message)), name});
+  }
+
+  // A defined name that no recorded run queried: the code that asks for it
+  // did not run (or not with this name).
+  void AddUnexercised(const ScannedFile& file, std::size_t i,
+                      const SourceReference& reference,
+                      const std::string& name) {
+    const std::size_t files = usage_->files().size();
+    std::string message =
+        "feature " + Quoted(name) +
+        (reference.argument == ArgumentKind::kIdentifier
+             ? " (" + reference.value + ")"
+             : std::string()) +
+        " is queried in no usage file given (" + std::to_string(files) +
+        (files == 1 ? " file" : " files") + "): no recorded run reached this " +
+        reference.function;
+    result_.findings.push_back(
+        {At(file, i, "unexercised-feature", std::move(message)), name});
+  }
+
+  // The features the usage report covers: as for unused-feature, those of
+  // the runtime documents, and built-in ones only where code or a run uses
+  // them (all of them with --builtin-unused).
+  std::set<std::string> Reported(const RefsSettings& settings) const {
+    std::set<std::string> names;
+    for (const DefinedFeatures& document : runtime_) {
+      for (const DefinedFeature& feature : document.features) {
+        names.insert(feature.path);
+      }
+    }
+    for (const DefinedFeature& feature : builtin_.features) {
+      if (settings.builtinUnused || referenced_.count(feature.path) != 0 ||
+          usage_->Exercised(feature.path)) {
+        names.insert(feature.path);
+      }
+    }
+    return names;
+  }
+
+  // The names a run queried that no document defines, once per usage
+  // file, at no position: the file is where they were recorded.
+  void CheckUndefinedAtRuntime() {
+    for (const UsageFile& file : usage_->files()) {
+      const std::set<std::string> unknown(file.unknown.begin(),
+                                          file.unknown.end());
+      for (const std::string& name : unknown) {
+        if (defined_.count(name) != 0) continue;
+        result_.findings.push_back(
+            {{file.label, 0, 0, "undefined-at-runtime",
+              "a run queried feature " + Quoted(name) +
+                  ", which no document defines: it answered false" +
+                  hints_.For(name)},
+             name});
+      }
+    }
   }
 
   std::vector<std::string_view> DefinedNames() {
@@ -227,6 +294,7 @@ class Checker {
 
   const std::vector<DefinedFeatures>& runtime_;
   const DefinedFeatures& builtin_;
+  const UsageJoin* usage_;
   std::set<std::string> defined_;
   NameHints hints_;
   std::set<std::string> referenced_;
@@ -240,7 +308,7 @@ RefsResult CheckReferences(const std::vector<ScannedFile>& files,
                            const DefinedFeatures& builtin,
                            const RefsSettings& settings) {
   ConstantScopes scopes(files);
-  Checker checker(runtime, builtin);
+  Checker checker(runtime, builtin, settings.usage);
   for (std::size_t i = 0; i < files.size(); ++i) {
     checker.ScanFile(files, i, scopes, settings.generated);
   }

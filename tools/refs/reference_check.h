@@ -1,10 +1,13 @@
 // The two directions of `qvfm refs`: names the code asks for that no
 // document defines (undefined-feature), and features of the runtime
-// documents that no code asks for (unused-feature).
+// documents that no code asks for (unused-feature); with usage files, the
+// names code asks for that no recorded run queried (unexercised-feature) and
+// the names runs queried that no document defines (undefined-at-runtime).
 #ifndef QVFM_TOOLS_REFS_REFERENCE_CHECK_H_
 #define QVFM_TOOLS_REFS_REFERENCE_CHECK_H_
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "refs/defined_features.h"
 #include "refs/generated_constants.h"
 #include "refs/tree_scan.h"
+#include "refs/usage_join.h"
 
 namespace qvfm_tool::refs {
 
@@ -38,12 +42,15 @@ struct RefsResult {
   // name.
   std::vector<located::Finding> notes;
   RefsSummary summary;
+  std::optional<UsageReport> usage;  // with usage files
 };
 
 struct RefsSettings {
   bool builtinUnused = false;  // unused-feature for the built-in document too
   // Name constants of qvfm generate headers, resolved after the tree's own.
   const GeneratedConstants* generated = nullptr;
+  // The usage files joined with the scan, if any were given.
+  const UsageJoin* usage = nullptr;
 };
 
 RefsResult CheckReferences(const std::vector<ScannedFile>& files,

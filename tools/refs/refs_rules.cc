@@ -18,6 +18,25 @@ const std::vector<located::Rule>& RefsRules() {
        "it; a referenced nested feature still depends on it as an ancestor, "
        "which the message then says. Built-in features are checked only "
        "with --builtin-unused, since other hosts may query them."},
+      {"unexercised-feature",
+       "a feature name in code that no recorded run queried (--usage)",
+       "The code passes a defined feature's name to the library, but none "
+       "of the usage files given (written by qv::WriteFeatureUsage at the "
+       "end of a run) records a query of it: the code that asks for it did "
+       "not run in the recorded runs, so their tests never saw either "
+       "answer. Exercise the code in a recorded run (a test that reaches "
+       "it), give the usage files of the runs that do, or remove the code "
+       "and the feature if it is dead."},
+      {"undefined-at-runtime",
+       "a feature name a recorded run queried that no document defines "
+       "(--usage)",
+       "A usage file records a query of a name that neither the runtime "
+       "documents given nor the built-in document defines: the dynamic twin "
+       "of undefined-feature, found where the scan cannot see, in names "
+       "built at run time or passed through wrappers. Every query of it "
+       "answered false. The finding names the usage file, since no line of "
+       "code is known; correct the name where the code builds it (the "
+       "message suggests the nearest defined one) or define the feature."},
   };
   return kRules;
 }

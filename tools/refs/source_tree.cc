@@ -88,6 +88,7 @@ bool Vanished(const std::error_code& error) {
 // deleted during the walk is skipped.
 void WalkDirectory(const std::string& root,
                    const std::vector<std::string>& excludes,
+                   bool (*wanted)(std::string_view),
                    std::vector<SourceFile>& files) {
   std::vector<std::string> pending = {std::string()};
   while (!pending.empty()) {
@@ -110,7 +111,7 @@ void WalkDirectory(const std::string& root,
         if (!Excluded(excludes, childLabel, child, name, true)) {
           pending.push_back(child);
         }
-      } else if (fs::is_regular_file(status) && IsSourceName(name) &&
+      } else if (fs::is_regular_file(status) && wanted(name) &&
                  !Excluded(excludes, childLabel, child, name, false)) {
         files.push_back({NormalLabel(childLabel), it->path().string(), true});
       }
@@ -171,9 +172,9 @@ bool GlobMatch(std::string_view glob, std::string_view text) {
   return g == glob.size();
 }
 
-std::vector<SourceFile> CollectSources(
-    const std::vector<std::string>& paths,
-    const std::vector<std::string>& excludes) {
+std::vector<SourceFile> CollectSources(const std::vector<std::string>& paths,
+                                       const std::vector<std::string>& excludes,
+                                       bool (*wanted)(std::string_view)) {
   std::vector<SourceFile> files;
   for (const std::string& path : paths) {
     if (path.empty()) throw ToolError("qvfm refs: error: an empty PATH");
@@ -201,7 +202,7 @@ std::vector<SourceFile> CollectSources(
       // The PATH itself may be excluded, like any directory below it.
       if (Excluded(excludes, label, label, name, true)) continue;
       std::vector<SourceFile> found;
-      WalkDirectory(path, excludes, found);
+      WalkDirectory(path, excludes, wanted, found);
       std::sort(found.begin(), found.end(),
                 [](const SourceFile& a, const SourceFile& b) {
                   return a.label < b.label;

@@ -35,10 +35,12 @@ bool GlobMatch(std::string_view glob, std::string_view text);
 // below the directory given, or its name; a glob ending in "/" matches
 // directories only. Throws ToolError (exit 2) for an empty path, a missing
 // path, a named file that is not a regular file, and an unreadable
-// directory (naming it).
+// directory (naming it). A directory's walk takes the files whose name
+// `wanted` accepts (the C++ sources unless told otherwise).
 std::vector<SourceFile> CollectSources(
     const std::vector<std::string>& paths,
-    const std::vector<std::string>& excludes);
+    const std::vector<std::string>& excludes,
+    bool (*wanted)(std::string_view) = IsSourceName);
 
 }  // namespace qvfm_tool::refs
 

@@ -247,12 +247,30 @@ def check_sarif(c):
     c.expect(list(findings[0]) == ["file", "line", "column", "severity", "rule", "message"],
              "finding members in order")
     refs = ["--runtime", "runtime.xml", "--function", "AppFlag:2", "refs"]
+    refs_rules = ["undefined-feature", "unused-feature", "unexercised-feature",
+                  "undefined-at-runtime"]
     findings = c.json("refs", "--json", *refs, expect_exit=1)["findings"]
     log = c.json("refs", "--format", "sarif", *refs, expect_exit=1)
-    check_sarif_log(c, log, ["undefined-feature", "unused-feature"], findings)
+    check_sarif_log(c, log, refs_rules, findings)
     out = c.json("refs", "--json", *refs, expect_exit=1)
     c.expect(list(out) == ["tool", "version", "runtime", "findings", "summary", "notes"],
              f"refs JSON members in order {list(out)}")
+    # With usage files: findings without a position (the usage file is the
+    # artifact), and the join's summary in the run's properties.
+    usage = ["--usage", "usage/run1.json", *refs]
+    out = c.json("refs", "--json", *usage, expect_exit=1)
+    log = c.json("refs", "--format", "sarif", *usage, expect_exit=1)
+    # SARIF shows a stray byte as a visible escape, JSON keeps it (\udcXX).
+    shown = [dict(f, message=re.sub("[\udc80-\udcff]",
+                                    lambda m: "\\x%02x" % (ord(m.group()) - 0xDC00),
+                                    f["message"]))
+             for f in out["findings"]]
+    check_sarif_log(c, log, refs_rules, shown)
+    c.expect({f["rule"] for f in out["findings"] if not f["line"]} == {"undefined-at-runtime"},
+             "only undefined-at-runtime has no position")
+    summary = {k: v for k, v in out["usage"].items() if k != "features"}
+    c.expect(log["runs"][0]["properties"] == {"qvfmUsage": summary},
+             f"SARIF usage summary {log['runs'][0].get('properties')}")
 
 
 def check_baseline(c):

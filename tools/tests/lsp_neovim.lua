@@ -1,8 +1,7 @@
 -- Neovim's built-in LSP client attached to `qvfm lsp` over the fixture
 -- workspace (tools/tests/fixtures/lsp, configured by its .qvfm.json): the
--- diagnostics, the hover, the completion, the references and the quick fix
--- the editor gets
--- must be what `qvfm lint`, `qvfm refs` and `qvfm explain` say.
+-- diagnostics, the hover, the completion, the references, the quick fix
+-- and the rename the editor gets must be what `qvfm lint`, `qvfm refs` and `qvfm explain` say.
 -- Run as: QVFM=… QVFM_LSP_WORKSPACE=… nvim --headless --clean -c 'luafile THIS'
 local qvfm = os.getenv('QVFM')
 local root = os.getenv('QVFM_LSP_WORKSPACE')
@@ -132,6 +131,33 @@ local cleared = vim.wait(10000, function()
   return published[xml_uri] ~= nil and #published[xml_uri] == 0
 end, 20)
 check(cleared, 'an edit republishes the document\'s diagnostics')
+
+-- Renaming "Relief" from its line in the document edits the document and
+-- the code; the edit is applied to the buffers only (nothing is written).
+local target = request(xml_buffer, 'textDocument/prepareRename',
+  { position = { line = 3, character = 20 } })
+check(target ~= nil and target.placeholder == 'Relief',
+  'prepareRename offers "Relief" ' .. vim.inspect(target))
+local rename = request(xml_buffer, 'textDocument/rename',
+  { position = { line = 3, character = 20 }, newName = 'Emboss' })
+check(rename ~= nil and rename.changes ~= nil and rename.changes[xml_uri] ~= nil
+  and rename.changes[cc_uri] ~= nil, 'the rename edits both files ' .. vim.inspect(rename))
+if rename then vim.lsp.util.apply_workspace_edit(rename, 'utf-16') end
+local function line_of(buffer, line)
+  return vim.api.nvim_buf_get_lines(buffer, line, line + 1, false)[1] or ''
+end
+check(line_of(xml_buffer, 3):find('name="Emboss"', 1, true) ~= nil,
+  'the document now names "Emboss": ' .. line_of(xml_buffer, 3))
+check(line_of(cc_buffer, 3):find('IsFeatureEnabled("Emboss")', 1, true) ~= nil,
+  'the code now asks for "Emboss": ' .. line_of(cc_buffer, 3))
+local refused = vim.lsp.buf_request_sync(xml_buffer, 'textDocument/rename', {
+  textDocument = { uri = xml_uri }, position = { line = 2, character = 20 },
+  newName = 'Emboss' }, 10000)
+local answer = refused and refused[client]
+-- Neovim 0.7 names the error "error", later releases "err".
+local err = answer and (answer.err or answer.error)
+check(err ~= nil and tostring(err.message):find('exists already', 1, true) ~= nil,
+  'a rename to a name that exists is refused ' .. vim.inspect(answer))
 
 vim.lsp.stop_client(client)
 finish()

@@ -7,6 +7,8 @@ A case in the table:
     case: what the case shows
     run: list --runtime runtime.xml       (arguments, split like a shell)
     stdin: runtime.xml                    (optional: a fixture fed as input)
+    cwd: lsp                              (optional: a folder of the fixtures
+                                           to run in, instead of their root)
     exit: 0
     out: a line that stdout must hold     (in this order, not necessarily
     err: a line that stderr must hold      adjacent; runs of blanks in a
@@ -32,7 +34,8 @@ control characters, a stray byte, a backtick, a Mermaid directive,
 characters above U+FFFF before a finding, and names with Unicode white space
 or only blanks), {bom} (a finding on line 1 after a UTF-8 byte order mark),
 {utf16} (a document saved as UTF-16), {strict} (XML that the library reads
-and strict parsers refuse).
+and strict parsers refuse), {big-usage} (a usage file of 17 MiB, valid but
+for its size).
 
 Run from anywhere: fixtures are looked up in --fixtures, which is also the
 working directory of every run, so messages show the fixtures' plain names.
@@ -66,7 +69,7 @@ def parse_cases(path):
         if key == "case":
             cases.append({"name": value, "line": number, "out": [], "err": [],
                           "not-out": []})
-        elif key in ("run", "stdin", "exit", "platform", "wine"):
+        elif key in ("run", "stdin", "exit", "platform", "wine", "cwd"):
             cases[-1][key] = value
         elif key in ("out", "err", "not-out"):
             cases[-1][key].append(value)
@@ -173,6 +176,12 @@ def generated_inputs(directory):
                   '<?xml version="1.0"?>\n'
                   '</Features>\n')
     inputs["strict"] = strict
+    big_usage = os.path.join(directory, "big-usage.json")
+    with open(big_usage, "w", encoding="ascii") as out:
+        out.write('{"format": 1, "platform": "linux", "queried": [], '
+                  '"unknown": [], "unknownDropped": 0, "neverQueried": []}')
+        out.write(" " * (17 << 20))
+    inputs["big-usage"] = big_usage
     inputs.update({"long-name": long_name, "odd-names": odd_names})
     inputs.update({"binary": binary, "dir": directory, "utf8": utf8,
                    "linktree": linktree, "srctree": srctree, "aux": aux,
@@ -217,7 +226,8 @@ def run_case(case, qvfm, fixtures, substitutions, windows_paths):
     stdin = None
     if "stdin" in case:
         stdin = open(os.path.join(fixtures, case["stdin"]), "rb").read()
-    result = subprocess.run(qvfm + args, cwd=fixtures, input=stdin,
+    cwd = os.path.join(fixtures, case["cwd"]) if "cwd" in case else fixtures
+    result = subprocess.run(qvfm + args, cwd=cwd, input=stdin,
                             capture_output=True, timeout=60)
     out = result.stdout.decode("utf-8", "replace")
     err = result.stderr.decode("utf-8", "replace")

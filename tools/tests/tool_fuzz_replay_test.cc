@@ -33,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
     Fuzzers, ToolFuzzReplay,
     ::testing::Values(FuzzerCase{"lint", qv::fuzz::RunLintInput},
                       FuzzerCase{"finding_formats",
-                                 qv::fuzz::RunFindingFormatsInput}),
+                                 qv::fuzz::RunFindingFormatsInput},
+                      FuzzerCase{"usage_file", qv::fuzz::RunUsageFileInput}),
     [](const ::testing::TestParamInfo<FuzzerCase>& param) {
       return std::string(param.param.name);
     });
