@@ -22,9 +22,11 @@
 //    nearest one that ends before a "/" carries the verdict of all the
 //    others, since its own answer is its stage combined with theirs
 //    (MapAnswer() of an ancestor is true exactly when none above it is
-//    disabled and it is not either). No odd key is ever an ancestor of a
+//    disabled and it is not either); it keeps the first disabled path among
+//    its ancestors and itself, top-level first, which is the first disabled
+//    ancestor the search would find. No odd key is ever an ancestor of a
 //    plain one. An odd name's ancestor paths are joined components; it is
-//    checked by the search (NoAncestorDisabled()) the resolution runs.
+//    checked by the search (FirstDisabledAncestor()) the resolution runs.
 //  - the entries' verdicts are kUnknown until the locked path finds them,
 //    and then the verdict of the override map for a name that is recorded
 //    (which no push changes); the freeze takes them all from the final
@@ -74,10 +76,10 @@ struct KeyLookup {
   }
 };
 
-// The ancestor verdicts of one document map's keys, given in key order: the
-// first ancestor path of the key that the map holds disabled (top-level
-// first, a view of the map's key), if any. The stack argument is at the top
-// of this file.
+// The ancestor verdicts of one document map's keys, given in key order:
+// the first ancestor path of the key (top-level first) that the map holds
+// disabled, as a view of the map's key, if any. The stack argument is at
+// the top of this file.
 class AncestorVerdicts {
  public:
   AncestorVerdicts(const FeatureStageMap& map, DocumentMap which)
@@ -104,8 +106,8 @@ class AncestorVerdicts {
         }
       }
     }
-    // The ancestors come first, top-level first; the key itself when
-    // MapAnswer() of it is false for its own stage.
+    // The ancestors come first, top-level first; then the key itself when
+    // its own stage is Disabled.
     const KeyLookup key{stage, ancestor};
     std::optional<std::string_view> disabled = ancestor;
     if (!disabled && !MapAnswer(key, which_, path)->enabled) disabled = path;
@@ -150,10 +152,10 @@ bool SkipBelow(Iterator& it, Iterator end, std::string_view name) {
 struct DocumentName {
   std::string_view name;                          // a key of one of the maps
   const QVFeatureEnableStage* runtime = nullptr;  // null: not a runtime key
-  // Its first disabled ancestor there, when a key.
-  std::optional<std::string_view> runtimeAncestors;
+  // Its first disabled ancestor there, when a key (AncestorVerdicts).
+  std::optional<std::string_view> runtimeAncestor;
   const QVFeatureEnableStage* builtin = nullptr;  // null: not a built-in key
-  std::optional<std::string_view> builtinAncestors;
+  std::optional<std::string_view> builtinAncestor;
   bool configurable = false;
   const std::vector<FeatureProperty>* properties = nullptr;
 };
@@ -185,14 +187,12 @@ class DocumentNameWalk {
                             : std::string_view(builtin_->first);
     if (order <= 0) {
       found.runtime = &runtime_->second;
-      found.runtimeAncestors =
-          runtimeVerdicts_.Next(found.name, *found.runtime);
+      found.runtimeAncestor = runtimeVerdicts_.Next(found.name, *found.runtime);
       ++runtime_;
     }
     if (order >= 0) {
       found.builtin = &builtin_->second;
-      found.builtinAncestors =
-          builtinVerdicts_.Next(found.name, *found.builtin);
+      found.builtinAncestor = builtinVerdicts_.Next(found.name, *found.builtin);
       ++builtin_;
     }
     found.configurable =
@@ -234,8 +234,8 @@ struct WalkLookup {
   }
   std::optional<std::string_view> DisabledAncestor(
       DocumentMap map, std::string_view /*name*/) const {
-    return map == DocumentMap::kRuntime ? found.runtimeAncestors
-                                        : found.builtinAncestors;
+    return map == DocumentMap::kRuntime ? found.runtimeAncestor
+                                        : found.builtinAncestor;
   }
 };
 

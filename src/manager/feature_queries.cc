@@ -37,8 +37,11 @@ void TakeEmptyName(FeatureDetailData& out) {
 
 }  // namespace
 
+// Always inlined into its two callers, so that each is the query's own
+// code: AnswerFeature() returns its answer in registers, DetailFeature()
+// writes the caller's fields once.
 template <class Answer>
-Answer FeatureManagerImpl::Resolve(std::string_view name) {
+QVFM_RULE_INLINE Answer FeatureManagerImpl::Resolve(std::string_view name) {
   Answer answer;
   if (name.empty()) {
     NoteEmptyName();

@@ -89,25 +89,31 @@ std::vector<std::string> NamesOf(const qv::FeatureManagerImpl& manager) {
   return {names.begin(), names.end()};
 }
 
-// The overrides of a push: every third name, true and false in turn, and
-// names only an override knows.
+// The overrides of a push: every third name, true and false in turn (but
+// "Unmarked" ones, left to the documents), and names only an override
+// knows.
 qv::FeatureOverrideMap OverridesFor(const std::vector<std::string>& names,
                                     std::size_t offset) {
   qv::FeatureOverrideMap overrides = {{"Only/Override", true},
                                       {"Only/OverrideOff", false},
                                       {"Late/Pushed", true}};
   for (std::size_t i = offset; i < names.size(); i += 3) {
-    if (!names[i].empty()) overrides[names[i]] = (i / 3) % 2 == 0;
+    if (names[i].empty() || names[i].find("Unmarked") != std::string::npos) {
+      continue;
+    }
+    overrides[names[i]] = (i / 3) % 2 == 0;
   }
   return overrides;
 }
 
 // Queries each name first through its detail (so that the detail's path
-// records it), then explains it and asks the manager's queries.
-void ExpectAgreement(LoadedManager& loaded,
-                     const std::vector<std::string>& names,
-                     const std::string& state) {
+// records it), then explains it and asks the manager's queries. Returns
+// the reasons met.
+std::set<FeatureReason> ExpectAgreement(LoadedManager& loaded,
+                                        const std::vector<std::string>& names,
+                                        const std::string& state) {
   SCOPED_TRACE(state);
+  std::set<FeatureReason> reasons;
   qv::FeatureManagerImpl& manager = *loaded.manager;
   for (const std::string& name : names) {
     SCOPED_TRACE("name \"" + name + "\"");
@@ -123,7 +129,9 @@ void ExpectAgreement(LoadedManager& loaded,
     EXPECT_EQ(StageName(detail.stage), explained["stage"]);
     EXPECT_EQ(detail.reason, expected.reason);
     EXPECT_EQ(detail.decidedBy, expected.decidedBy);
+    reasons.insert(detail.reason);
   }
+  return reasons;
 }
 
 // Names whose SetFeatureEnabled() changes answers: the first runtime name
@@ -182,13 +190,14 @@ struct Source {
   const char* label;
   const char* file;
   const char* text;
+  bool everyReason = false;  // reaches every reason a manager can give
 };
 
 void PrintTo(const Source& source, std::ostream* out) { *out << source.label; }
 
 const Source kSources[] = {
     {"builtin_only", nullptr, nullptr},
-    {"corners", nullptr, kCorners},
+    {"corners", nullptr, kCorners, true},
     {"builtin_enabled_entry", "builtin_enabled_entry.xml", nullptr},
     {"clean", "clean.xml", nullptr},
     {"control", "control.xml", nullptr},
@@ -202,7 +211,7 @@ const Source kSources[] = {
 
 class DetailExplainAgreement : public ::testing::TestWithParam<Source> {
  protected:
-  LoadedManager Load() const {
+  static LoadedManager Load() {
     LoadedManager loaded;
     loaded.platform = "linux";
     if (GetParam().file != nullptr) {
@@ -241,13 +250,24 @@ TEST_P(DetailExplainAgreement, WithOverridesPushed) {
   for (std::size_t i = 0; i < names.size(); ++i) {
     (i % 2 == 0 ? early : late).push_back(names[i]);
   }
-  ExpectAgreement(loaded, early, "tracking on, overrides pushed");
+  std::set<FeatureReason> reasons =
+      ExpectAgreement(loaded, early, "tracking on, overrides pushed");
   ASSERT_EQ(manager.SetOverrideFeatures(OverridesFor(names, 1), qv::Synced),
             qv::kStatusSuccess);
   ExpectAgreement(loaded, late, "tracking ended, first queries");
-  ExpectAgreement(loaded, names, "tracking ended");
+  const std::set<FeatureReason> ended =
+      ExpectAgreement(loaded, names, "tracking ended");
+  reasons.insert(ended.begin(), ended.end());
   SetSomeFeatures(manager);
   ExpectAgreement(loaded, names, "tracking ended, after SetFeatureEnabled");
+  if (GetParam().everyReason) {
+    const std::set<FeatureReason> all = {
+        FeatureReason::kOverride,        FeatureReason::kRuntimeDocument,
+        FeatureReason::kBuiltinDocument, FeatureReason::kAncestorDisabled,
+        FeatureReason::kStageDisabled,   FeatureReason::kNotConfigurable,
+        FeatureReason::kUnknownName,     FeatureReason::kEmptyName};
+    EXPECT_EQ(reasons, all);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, DetailExplainAgreement,
