@@ -50,7 +50,8 @@ TEST(FirstAnswerConcurrency, ToldOncePerNameUnder16Threads) {
       // point, so that first queries meet on every path.
       for (int round = 0; round < 50; ++round) {
         for (std::size_t i = 0; i < names.size(); ++i) {
-          const std::string& name = names[(i + t * 3) % names.size()];
+          const std::string& name =
+              names[(i + static_cast<std::size_t>(t) * 3) % names.size()];
           if (t % 3 == 0) {
             IsFeatureEnabled(std::string_view(name));
           } else if (t % 3 == 1) {
