@@ -17,7 +17,10 @@
 #   FUZZ_SECONDS     run time of each fuzzer of the library (default 60)
 #   FUZZ_TOOL_SECONDS  run time of each fuzzer of the tool's parsers
 #                    (default 30)
-#   FUZZ_BUILD_DIR   build directory (default build/fuzz, the preset's)
+#   FUZZ_PRESET      the configure preset of the build (default fuzz; the
+#                    asan preset builds the same harnesses beside its tests,
+#                    which is how scripts/run-tests builds them once)
+#   FUZZ_BUILD_DIR   build directory (default build/<preset>, the preset's)
 #   FUZZ_JOBS        parallel build jobs (default: all cores)
 set -euo pipefail
 
@@ -25,10 +28,11 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 library_seconds="${FUZZ_SECONDS:-60}"
 tool_seconds="${FUZZ_TOOL_SECONDS:-30}"
-build="${FUZZ_BUILD_DIR:-$root/build/fuzz}"
+preset="${FUZZ_PRESET:-fuzz}"
+build="${FUZZ_BUILD_DIR:-$root/build/$preset}"
 jobs="${FUZZ_JOBS:-$(nproc)}"
 
-cmake --preset fuzz -B "$build" >/dev/null
+cmake --preset "$preset" -B "$build" >/dev/null
 fuzzers=(documents decoder operations cpp_lexer refs_scan generate prune_document
          lint finding_formats lsp)
 # The fuzzers alone: the preset builds the tool for the lint and
