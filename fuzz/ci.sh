@@ -18,18 +18,24 @@
 #   FUZZ_SECONDS     run time of each fuzzer of the library (default 60)
 #   FUZZ_TOOL_SECONDS  run time of each fuzzer of the tool's parsers
 #                    (default 30)
-#   FUZZ_BUILD_DIR   build directory (default build/fuzz, the preset's)
+#   FUZZ_PRESET      the configure preset of the build (default fuzz; the
+#                    asan preset builds the same harnesses beside its tests,
+#                    which is how scripts/run-tests builds them once)
+#   FUZZ_BUILD_DIR   build directory (default build/<preset>, the preset's)
 #   FUZZ_JOBS        parallel build jobs (default: all cores)
+#   FUZZ_PARALLEL    fuzzers run at once, one a core (default: FUZZ_JOBS)
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 library_seconds="${FUZZ_SECONDS:-60}"
 tool_seconds="${FUZZ_TOOL_SECONDS:-30}"
-build="${FUZZ_BUILD_DIR:-$root/build/fuzz}"
+preset="${FUZZ_PRESET:-fuzz}"
+build="${FUZZ_BUILD_DIR:-$root/build/$preset}"
 jobs="${FUZZ_JOBS:-$(nproc)}"
+parallel="${FUZZ_PARALLEL:-$jobs}"
 
-cmake --preset fuzz -B "$build" >/dev/null
+cmake --preset "$preset" -B "$build" >/dev/null
 fuzzers=(documents decoder operations cpp_lexer refs_scan generate prune_document
          lint finding_formats usage_file lsp)
 # The fuzzers alone: the preset builds the tool for the lint and
@@ -71,11 +77,10 @@ PY
   echo "$corpus"
 }
 
-failed=()
-summary=()
-for name in "${fuzzers[@]}"; do
-  seconds="$library_seconds"
-  dict=fuzz/feature_document.dict
+# One fuzzer's run: its lines go to stdout, and its outcome to
+# $work/<name>.result: the summary line, or nothing when it failed.
+fuzz_one() {
+  local name="$1" seconds="$library_seconds" dict=fuzz/feature_document.dict
   case "$name" in
     cpp_lexer|refs_scan)
       seconds="$tool_seconds"
@@ -96,12 +101,12 @@ for name in "${fuzzers[@]}"; do
       dict=fuzz/lsp_messages.dict
       ;;
   esac
+  local corpus log="$artifacts/$name.log"
   corpus="$(seed "$name")"
-  log="$artifacts/$name.log"
   echo "== qvfm_fuzz_$name: ${seconds}s from $(ls "$corpus" | wc -l) seeds"
   # Documents past 4 KiB add little that smaller ones miss and slow every
   # execution down; the decoder's seeds hold the shipped document.
-  limits=()
+  local limits=()
   case "$name" in documents|cpp_lexer|refs_scan|generate|prune_document|lint|usage_file|lsp) limits=(-max_len=4096) ;; esac
   if "$build/fuzz/qvfm_fuzz_$name" "$corpus" "${limits[@]}" \
       -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
@@ -109,13 +114,39 @@ for name in "${fuzzers[@]}"; do
       -artifact_prefix="$artifacts/$name-" -print_final_stats=1 \
       >"$log" 2>&1; then
     grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -1 || true
+    local runs rate
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
-    summary+=("$(printf '%-15s %8s exec/s  %10s runs in %ss' \
-      "$name" "${rate:-?}" "${runs:-?}" "$seconds")")
+    printf '%-15s %8s exec/s  %10s runs in %ss\n' \
+      "$name" "${rate:-?}" "${runs:-?}" "$seconds" >"$work/$name.result"
   else
     echo "qvfm_fuzz_$name FAILED; its log:"
     tail -n 60 "$log"
+    : >"$work/$name.result"
+  fi
+}
+
+# The fuzzers run side by side, one a core (each is a single process), so
+# that every one gets its whole time on a core of its own; their lines are
+# printed in the list's order.
+running=0
+for name in "${fuzzers[@]}"; do
+  fuzz_one "$name" >"$work/$name.out" 2>&1 &
+  running=$((running + 1))
+  if ((running >= parallel)); then
+    wait -n || true
+    running=$((running - 1))
+  fi
+done
+wait || true
+
+failed=()
+summary=()
+for name in "${fuzzers[@]}"; do
+  cat "$work/$name.out"
+  if [ -s "$work/$name.result" ]; then
+    summary+=("$(cat "$work/$name.result")")
+  else
     failed+=("$name")
   fi
 done
